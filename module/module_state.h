@@ -1,0 +1,58 @@
+// Module-wide state that the offset map hands out and fills: the scratch cells, the default cell,
+// the module store, the two high tables and the text copy. Owned by the module for its lifetime
+// and touched only on the thread that owns the request window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/panel_services.h"
+#include "platform/sim_memory.h"
+
+namespace module {
+
+enum class OperationKind : uint32_t { kNone = 0, kWrite = 1, kRead = 2, kMemorySearch = 3 };
+
+inline constexpr uint32_t kSimulatorDataBase = 0x20A40000;
+inline constexpr uint32_t kSimulatorDataArea = kSimulatorDataBase + 0x3000;  // area position 0
+inline constexpr uint32_t kSelectorByteAddress = 0x20CE3605;
+
+inline constexpr size_t kModuleStoreSize = 88;
+inline constexpr size_t kHighTableSize = 65536;
+inline constexpr size_t kTextCopySize = 6;
+
+struct ModuleState {
+    OperationKind operationKind = OperationKind::kNone;
+
+    std::array<uint8_t, 1> cell8{};
+    std::array<uint8_t, 2> cell16{};
+    std::array<uint8_t, 4> cell32{};
+    std::array<uint8_t, 8> cell64{};
+    std::array<uint8_t, 8> defaultCell{};
+
+    std::array<uint8_t, kModuleStoreSize> store{};
+    std::array<uint8_t, kHighTableSize> highTable1{};
+    std::array<uint8_t, kHighTableSize> highTable2{};
+
+    // At most one text copy exists; every text offset replaces it; shutdown frees it.
+    std::unique_ptr<std::array<uint8_t, kTextCopySize>> textCopy;
+};
+
+// Diagnostics go to the module log, one line at a time (the log opens and closes per burst).
+class ModuleLog {
+public:
+    virtual ~ModuleLog() = default;
+    virtual void Append(std::string_view line) = 0;
+};
+
+// Everything a request is served against.
+struct ModuleContext {
+    ModuleState& state;
+    platform::SimMemory& memory;
+    platform::PanelServices& services;
+    ModuleLog& log;
+};
+
+}  // namespace module
