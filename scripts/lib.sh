@@ -1,0 +1,63 @@
+# Shared by scripts/test and scripts/demo: paths, building, an X display and a Wine prefix, and
+# stopping everything that was started.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win32
+
+started_xvfb=""
+started_wine=""
+
+cleanup() {
+    if [ -n "$started_wine" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+    fi
+    if [ -n "$started_xvfb" ]; then
+        kill "$started_xvfb" >/dev/null 2>&1 || true
+        wait "$started_xvfb" 2>/dev/null || true
+    fi
+}
+
+configure_and_build() {  # <tree> [cmake args...]
+    local tree="$1"; shift
+    cmake -S "$root" -B "$build/$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$build/$tree" -j"$jobs" >"$build/$tree.log" 2>&1 || {
+        tail -n 60 "$build/$tree.log"
+        echo "build of the $tree tree failed (full log: $build/$tree.log)" >&2
+        return 1
+    }
+}
+
+build_native() { configure_and_build native; }
+build_win32() { configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
+build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz -DZV_FUZZ=ON; }
+
+# Starts Xvfb on a free display when DISPLAY is unset.
+ensure_display() {
+    if [ -n "${DISPLAY:-}" ]; then return 0; fi
+    local n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    started_xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        sleep 0.1
+    done
+    echo "Xvfb did not start on :$n" >&2
+    return 1
+}
+
+# Creates the Wine prefix on first use (10-30 s) and starts its server.
+ensure_wine() {
+    started_wine=1
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Creating the Wine prefix in $WINEPREFIX ..."
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w || true
+    fi
+}
