@@ -46,6 +46,13 @@ static_assert(CornersInOrder(), "kCorners: row i is corner i");
 
 constexpr const CornerControls& CornerRow(Corner c) { return kCorners[size_t(c)]; }
 
+// The exclusion type check boxes 0 "All", 1 "Buildings, Airports, 3-D objects", 2 "VOR and ILS
+// Navaids", 3 "NDB Navaids", and the flag each adds to an Exclude line.
+inline constexpr int kExclTypeCount = 4;
+constexpr ControlId ExclType(int i) { return ControlId(uint16_t(ControlId::kChkExclType0) + i); }
+inline constexpr std::string_view kExclFlags[kExclTypeCount] = {",all", ",objects", ",vors", ",ndbs"};
+static_assert(uint16_t(ControlId::kChkExclType3) - uint16_t(ControlId::kChkExclType0) == kExclTypeCount - 1);
+
 // How the key of the new corner must compare with the key of its neighbour.
 enum class Must : uint8_t { kNone, kBeAbove, kBeBelow };
 

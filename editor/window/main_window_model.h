@@ -50,6 +50,7 @@ public:
 inline constexpr int kNarrowWidthTwips = 9675;    // only the capture panel in view
 inline constexpr int kDesignedWidthTwips = 14565;  // both panels
 inline constexpr int kDesignedHeightTwips = 7125;
+inline constexpr int kWidthStepTwips = 100;       // the close-panel step narrows in these steps
 inline constexpr uint32_t kDragDelayMs = 500;
 
 inline constexpr std::string_view kUnsetShown = "?";
@@ -128,6 +129,8 @@ public:
     Action CurrentAction() const;  // from optAction 0
     Shape CurrentShape() const;    // from optArea 0
     bool Captured(ControlId shownText) const { return Text(shownText) != kUnsetShown; }
+    // Shown, enabled and not inside a disabled frame: events on other controls are ignored.
+    bool Usable(ControlId id) const;
     std::string_view LastValidGndAlt() const { return lastValidGndAlt_; }
     std::string_view SceneryLine() const { return Text(ControlId::kTxtCFGLine); }
 
@@ -147,6 +150,7 @@ private:
     void ShapeToPolygon();
     void OnExclTypeClick(int index);
     void ReadGroundAltitude();
+    void ClickGndAlt();
     void StepGndAlt(bool up);
     void ClickNew();
     void Notify(std::string_view text);
@@ -157,6 +161,7 @@ private:
     SceneryPanel* scenery_ = nullptr;
 
     std::array<ControlState, kControlCount> states_{};  // in the order of kControlNames
+    ControlState scratch_;  // target of writes to an ID that is no control
     std::vector<ControlId> changed_;
     std::vector<int> widthSteps_;
     uint64_t revision_ = 0;
