@@ -1,0 +1,72 @@
+// A started main window model over recording dialogs, a recording timer and a reader that returns
+// what the test puts into it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "editor/readings/coordinate.h"
+#include "editor/readings/position_reader.h"
+#include "editor/window/main_window_model.h"
+#include "platform/dialogs_fake.h"
+#include "platform/timer_fake.h"
+
+namespace platform {
+inline void PrintTo(const FakeDialogs::Shown& s, std::ostream* os) {
+    *os << (s.kind == FakeDialogs::Kind::kQuestion ? "question \"" : "notice \"") << s.text << "\" titled \"" << s.title
+        << '"';
+}
+}  // namespace platform
+
+namespace window::test {
+
+class FakeReader : public readings::PositionReader {
+public:
+    float ReadLatitude() override { ++reads; return lat; }
+    float ReadLongitude() override { ++reads; return lon; }
+    float ReadGroundAltitude() override { ++reads; return altitude; }
+    float lat = 0, lon = 0, altitude = 0;
+    int reads = 0;
+};
+
+class ModelTest : public ::testing::Test {
+protected:
+    ModelTest() { model.Start(); }
+
+    using Shown = platform::FakeDialogs::Shown;
+    using Kind = platform::FakeDialogs::Kind;
+    static Shown Notice(std::string text) { return {Kind::kNotice, std::move(text), "Vornalk"}; }
+    static Shown Question(std::string text, std::string title) { return {Kind::kQuestion, std::move(text), std::move(title)}; }
+
+    // Puts a corner into the model as a capture would, from exact value texts.
+    void SetCorner(Corner c, const std::string& lat, const std::string& lon) {
+        const CornerControls& row = CornerRow(c);
+        model.SetText(row.latShown, readings::FormatLatDisplay(std::stod(lat)));
+        model.SetText(row.latValue, lat);
+        model.SetText(row.lonShown, readings::FormatLonDisplay(std::stod(lon)));
+        model.SetText(row.lonValue, lon);
+    }
+
+    // Presses a corner button with the aircraft at (lat, lon).
+    void Capture(Corner c, float lat, float lon) {
+        reader.lat = lat;
+        reader.lon = lon;
+        model.OnClick(CornerRow(c).button);
+    }
+
+    std::string Text(ControlId id) const { return std::string(model.Text(id)); }
+    std::string ShownLat(Corner c) const { return Text(CornerRow(c).latShown); }
+    std::string ShownLon(Corner c) const { return Text(CornerRow(c).lonShown); }
+    bool Checked(ControlId id) const { return model.State(id).checked; }
+    bool Enabled(ControlId id) const { return model.State(id).enabled; }
+    bool Visible(ControlId id) const { return model.State(id).visible; }
+
+    platform::FakeDialogs dialogs;
+    platform::FakeTimer timer;
+    FakeReader reader;
+    MainWindowModel model{dialogs, timer, reader};
+};
+
+}  // namespace window::test

@@ -1,0 +1,188 @@
+// Start state, "New" and closing the main window.
+#include "tests/window/model_fixture.h"
+
+namespace window::test {
+namespace {
+
+using StartupTest = ModelTest;
+
+TEST_F(StartupTest, StartState) {
+    for (const CornerControls& c : kCorners) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text(c.latShown), "?");
+        EXPECT_EQ(Text(c.lonShown), "?");
+        EXPECT_EQ(Text(c.latValue), "0");
+        EXPECT_EQ(Text(c.lonValue), "0");
+        EXPECT_FALSE(Visible(c.latValue));
+        EXPECT_FALSE(Visible(c.lonValue));
+        const bool shown = c.corner == Corner::kNW || c.corner == Corner::kSE;
+        EXPECT_EQ(Visible(c.button), shown);
+        EXPECT_EQ(Visible(c.latShown), shown);
+        EXPECT_EQ(Visible(c.lonShown), shown);
+    }
+    EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
+    EXPECT_EQ(model.LastValidGndAlt(), "?");
+    EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
+    EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
+    EXPECT_TRUE(Checked(ControlId::kOptAction0));
+    EXPECT_FALSE(Checked(ControlId::kOptAction1));
+    EXPECT_TRUE(Checked(ControlId::kOptArea0));
+    EXPECT_FALSE(Checked(ControlId::kOptArea1));
+    EXPECT_EQ(model.CurrentAction(), Action::kFlatten);
+    EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+    EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
+    for (int i = 0; i < kExclTypeCount; ++i) {
+        EXPECT_TRUE(Checked(ExclType(i)));
+        EXPECT_FALSE(Enabled(ExclType(i)));
+    }
+    EXPECT_EQ(Text(ControlId::kLblAction), "Flatten");
+    EXPECT_EQ(Text(ControlId::kLblSeparator), "-");
+    EXPECT_EQ(Text(ControlId::kLblArea), "Rectangular");
+    for (ControlId v : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2}) {
+        EXPECT_FALSE(Checked(v));
+        EXPECT_FALSE(Enabled(v));
+    }
+    for (int i = 0; i <= 10; ++i) {
+        const ControlId slot = i < 10 ? TxtFlatten(i) : ControlId::kTxtExclude;
+        EXPECT_EQ(Text(slot), "");
+        EXPECT_TRUE(model.State(slot).locked);
+        EXPECT_FALSE(model.State(slot).highlighted);
+    }
+    EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
+    EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
+    EXPECT_EQ(model.selectedSlot, 99);
+    EXPECT_FALSE(model.cfgModified);
+    EXPECT_EQ(model.fsVersion, 0);
+    EXPECT_EQ(model.WidthTwips(), 9675);
+    EXPECT_FALSE(timer.Armed());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(reader.reads, 0);
+}
+
+TEST_F(StartupTest, ChangesAreReportedOncePerControl) {
+    model.TakeChanged();
+    const uint64_t before = model.Revision();
+    model.OnClick(ControlId::kOptArea1);
+    const std::vector<ControlId> changed = model.TakeChanged();
+    EXPECT_GT(model.Revision(), before);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), ControlId::kCmdNE), changed.end());
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), ControlId::kLblArea), 1);
+    EXPECT_TRUE(model.TakeChanged().empty());
+}
+
+TEST_F(StartupTest, NewWithNothingCapturedResetsWithoutAsking) {
+    model.SetText(ControlId::kTxtCFGLine, "Exclude=N1 0.00,E1 0.00,N0 0.00,E2 0.00,all");
+    model.OnClick(ControlId::kCmdNew);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
+}
+
+TEST_F(StartupTest, NewAsksWhenAnyValueIsSet) {
+    // The ground altitude alone counts, and so does an empty box.
+    for (const char* altitude : {"1500", ""}) {
+        SCOPED_TRACE(altitude);
+        model.OnTextChanged(ControlId::kTxtGndAlt, altitude);
+        dialogs.QueueAnswers({false});
+        model.OnClick(ControlId::kCmdNew);
+        EXPECT_EQ(dialogs.TakeShown(),
+                  std::vector<Shown>{Question("This will clear ALL current values, continue?", "Warning")});
+        EXPECT_EQ(Text(ControlId::kTxtGndAlt), altitude);
+    }
+    SetCorner(Corner::kNW, "47.2", "11.5");
+    dialogs.QueueAnswers({true});
+    model.OnClick(ControlId::kCmdNew);
+    EXPECT_EQ(dialogs.TakeShown().size(), 1u);
+    EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
+    EXPECT_EQ(ShownLat(Corner::kNW), "?");
+    EXPECT_EQ(Text(CornerRow(Corner::kNW).lonValue), "0");
+}
+
+TEST_F(StartupTest, NewKeepsActionShapeAndPanel) {
+    model.OnClick(ControlId::kOptArea1);
+    SetCorner(Corner::kNE, "47.21", "11.61");
+    model.SetWidthTwips(14565);
+    model.SetText(TxtFlatten(0), "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94");
+    dialogs.QueueAnswers({true});
+    model.OnClick(ControlId::kCmdNew);
+    EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
+    EXPECT_TRUE(Visible(ControlId::kCmdNE));
+    EXPECT_EQ(ShownLat(Corner::kNE), "?");
+    EXPECT_EQ(ShownLon(Corner::kNE), "?");
+    EXPECT_EQ(model.WidthTwips(), 14565);
+    EXPECT_NE(Text(TxtFlatten(0)), "");
+
+    // In Exclude the step buttons come back enabled; the box and the read button do not.
+    model.OnClick(ControlId::kOptAction1);
+    SetCorner(Corner::kNW, "47.2", "11.5");
+    dialogs.QueueAnswers({true});
+    model.OnClick(ControlId::kCmdNew);
+    EXPECT_EQ(model.CurrentAction(), Action::kExclude);
+    EXPECT_TRUE(Checked(ExclType(3)));
+    EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt0));
+    EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt1));
+    EXPECT_FALSE(Enabled(ControlId::kTxtGndAlt));
+    EXPECT_FALSE(Enabled(ControlId::kCmdGndAlt));
+}
+
+TEST_F(StartupTest, Closing) {
+    struct Case {
+        const char* what;
+        bool modified;
+        std::vector<bool> answers;
+        bool closes;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"No to exit", false, {false}, false, 1},
+        {"Yes to exit, nothing modified", false, {true}, true, 1},
+        {"Yes to exit, keep the edits", true, {true, false}, false, 2},
+        {"Yes to exit, discard the edits", true, {true, true}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.cfgModified = c.modified;
+        model.SetWidthTwips(14565);
+        model.SetVisible(ControlId::kCmdCFGOff, true);
+        model.SetEnabled(ControlId::kCmdCFGOff, true);
+        for (bool a : c.answers) dialogs.QueueAnswers({a});
+        EXPECT_EQ(model.OnCloseRequest(), c.closes);
+        const auto shown = dialogs.TakeShown();
+        ASSERT_EQ(shown.size(), c.questions);
+        EXPECT_EQ(shown[0], Question("Are you sure?", "Exiting"));
+        if (c.questions == 2) {
+            EXPECT_EQ(shown[1], Question("Scenery.cfg has been modified. Discard changes?", "Warning"));
+        }
+        EXPECT_EQ(model.cfgModified, c.modified && !c.closes);
+        const bool panelClosed = c.answers[0] && c.closes;
+        EXPECT_EQ(model.WidthTwips(), panelClosed ? 9675 : 14565);
+        EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
+    }
+}
+
+class CountingPanel : public SceneryPanel {
+public:
+    void ClearTable() override { ++clears; }
+    int clears = 0;
+};
+
+TEST_F(StartupTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
+    CountingPanel panel;
+    model.SetSceneryPanel(&panel);
+    model.SetWidthTwips(10000);
+    model.SetVisible(ControlId::kCmdCFGOff, true);
+    model.SetEnabled(ControlId::kCmdCFGOff, true);
+    model.SetVisible(ControlId::kCmdCFGOn, false);
+    model.TakeWidthSteps();
+    model.OnClick(ControlId::kCmdCFGOff);
+    EXPECT_EQ(panel.clears, 1);
+    EXPECT_EQ(model.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
+    EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
+    EXPECT_FALSE(Enabled(ControlId::kCmdCFGOff));
+    EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
+    EXPECT_TRUE(Enabled(ControlId::kCmdCFGOn));
+    EXPECT_TRUE(dialogs.shown().empty());
+    model.SetSceneryPanel(nullptr);
+}
+
+}  // namespace
+}  // namespace window::test
