@@ -48,8 +48,8 @@ std::optional<double> ParseNumber(std::string_view text) {
     double value = 0;
     // from_chars does not take the "12." form; the digits before the point carry the value then.
     std::string copy(text);
-    if (const size_t dot = copy.find('.'); dot != std::string::npos && (dot + 1 == copy.size() || !IsDigit(copy[dot + 1])))
-        copy.insert(dot + 1, "0");
+    const size_t dot = copy.find('.');
+    if (dot != std::string::npos && (dot + 1 == copy.size() || !IsDigit(copy[dot + 1]))) copy.insert(dot + 1, "0");
     const auto [end, ec] = std::from_chars(copy.data(), copy.data() + copy.size(), value);
     if (end != copy.data() + copy.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {

@@ -187,7 +187,7 @@ void MainWindowModel::InitializeRight() {
     SetEnabled(ControlId::kCmdCFGOff, false);
     SetVisible(ControlId::kCmdCFGOn, true);
     SetEnabled(ControlId::kCmdCFGOn, true);
-    selectedSlot = kNoSlot;
+    SelectedSlot = kNoSlot;
     ClearFocus();
     SetWidthTwips(kNarrowWidthTwips);
 }
@@ -206,8 +206,8 @@ void MainWindowModel::ClearFocus() {
 }
 
 void MainWindowModel::ClosePanel() {
-    if (cfgModified && !dialogs_.AskYesNo("Scenery.cfg has been modified. Discard changes?", "Warning")) return;
-    cfgModified = false;
+    if (CfgModified && !dialogs_.AskYesNo("Scenery.cfg has been modified. Discard changes?", "Warning")) return;
+    CfgModified = false;
     if (scenery_) scenery_->ClearTable();
     SetVisible(ControlId::kCmdCFGOff, false);
     SetEnabled(ControlId::kCmdCFGOff, false);
@@ -220,7 +220,7 @@ void MainWindowModel::ClosePanel() {
 bool MainWindowModel::OnCloseRequest() {
     if (!dialogs_.AskYesNo("Are you sure?", "Exiting")) return false;
     ClosePanel();
-    return !cfgModified;
+    return !CfgModified;
 }
 
 // ---- Event dispatch ----

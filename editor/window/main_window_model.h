@@ -76,8 +76,9 @@ public:
     void InitializeRight();  // start state of action, shape, exclusion types and scenery panel
 
     // ---- Events from the window. Events on hidden or disabled controls are ignored. ----
-    // Button click, option button click (selects it), check box click (toggles it), click on the
-    // ground altitude box.
+    // Button click, option button click (selects it; the selected one again changes nothing),
+    // check box click (toggles its mark), click on the ground altitude box. Clicks on controls of
+    // the scenery panel go to the attached SceneryPanel.
     void OnClick(ControlId id);
     void OnDoubleClick(ControlId id);
     // The user changed a text box; only txtGndAlt is editable. Afterwards the window shows
@@ -135,9 +136,9 @@ public:
     std::string_view SceneryLine() const { return Text(ControlId::kTxtCFGLine); }
 
     // Window-level variables of the scenery panel.
-    int selectedSlot = kNoSlot;  // 0-9 Flatten slots, 10 Exclude, 99 none
-    bool cfgModified = false;
-    int fsVersion = 0;  // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
+    int SelectedSlot = kNoSlot;  // 0-9 Flatten slots, 10 Exclude, 99 none
+    bool CfgModified = false;
+    int FSVersion = 0;  // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
 
 private:
     ControlState& Mutable(ControlId id);

@@ -38,7 +38,9 @@ protected:
     using Shown = platform::FakeDialogs::Shown;
     using Kind = platform::FakeDialogs::Kind;
     static Shown Notice(std::string text) { return {Kind::kNotice, std::move(text), "Vornalk"}; }
-    static Shown Question(std::string text, std::string title) { return {Kind::kQuestion, std::move(text), std::move(title)}; }
+    static Shown Question(std::string text, std::string title) {
+        return {Kind::kQuestion, std::move(text), std::move(title)};
+    }
 
     // Puts a corner into the model as a capture would, from exact value texts.
     void SetCorner(Corner c, const std::string& lat, const std::string& lon) {

@@ -50,9 +50,9 @@ TEST_F(StartupTest, StartState) {
     }
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
-    EXPECT_EQ(model.selectedSlot, 99);
-    EXPECT_FALSE(model.cfgModified);
-    EXPECT_EQ(model.fsVersion, 0);
+    EXPECT_EQ(model.SelectedSlot, 99);
+    EXPECT_FALSE(model.CfgModified);
+    EXPECT_EQ(model.FSVersion, 0);
     EXPECT_EQ(model.WidthTwips(), 9675);
     EXPECT_FALSE(timer.Armed());
     EXPECT_TRUE(dialogs.shown().empty());
@@ -140,7 +140,7 @@ TEST_F(StartupTest, Closing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.cfgModified = c.modified;
+        model.CfgModified = c.modified;
         model.SetWidthTwips(14565);
         model.SetVisible(ControlId::kCmdCFGOff, true);
         model.SetEnabled(ControlId::kCmdCFGOff, true);
@@ -152,7 +152,7 @@ TEST_F(StartupTest, Closing) {
         if (c.questions == 2) {
             EXPECT_EQ(shown[1], Question("Scenery.cfg has been modified. Discard changes?", "Warning"));
         }
-        EXPECT_EQ(model.cfgModified, c.modified && !c.closes);
+        EXPECT_EQ(model.CfgModified, c.modified && !c.closes);
         const bool panelClosed = c.answers[0] && c.closes;
         EXPECT_EQ(model.WidthTwips(), panelClosed ? 9675 : 14565);
         EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
