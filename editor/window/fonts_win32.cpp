@@ -1,0 +1,78 @@
+// "Glass Gauge" and "Quartz" are display faces that Windows machines rarely have. Installed faces
+// stand in for them: a bold monospace face for the read-outs and the altitude box, a narrow bold
+// face for the buttons. (14-segment display faces were tried: they draw the decimal point as a
+// dot inside the previous digit's cell, and 12.5 then reads as 125.)
+#include "editor/window/fonts_win32.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "platform/wide_text_win32.h"
+
+namespace window {
+namespace {
+
+// For each designed face that may be missing, the installed faces to try in order; the first one
+// found is used. When none is found the system's font mapper picks one for the designed name.
+struct Substitute {
+    FontId id;
+    std::wstring_view candidates[3];
+};
+constexpr Substitute kSubstitutes[] = {
+    {FontId::kReadout, {L"Lucida Console", L"Consolas", L"Courier New"}},
+    {FontId::kGauge, {L"Arial Narrow", L"Liberation Sans Narrow", L"Tahoma"}},
+    {FontId::kAltitude, {L"Lucida Console", L"Consolas", L"Courier New"}},
+};
+
+int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceInstalled(std::wstring_view face) {
+    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    face.copy(lf.lfFaceName, face.size());
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &lf, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+}  // namespace
+
+FontSet::FontSet(int dpi) {
+    for (const FontSpec& spec : kFonts) {
+        const std::wstring designed = platform::Widen(spec.face);
+        std::wstring face = designed;
+        for (const Substitute& s : kSubstitutes) {
+            if (s.id != spec.id || FaceInstalled(designed)) continue;
+            for (std::wstring_view candidate : s.candidates) {
+                if (FaceInstalled(candidate)) {
+                    face = candidate;
+                    break;
+                }
+            }
+        }
+        // Points to pixels: a negative height asks for the character height without leading.
+        const int height = -MulDiv(spec.hundredthsOfPoint, dpi, 7200);
+        // Substitutes are bold: the designed gauge faces are heavy, and bold reads better here.
+        const int weight = (spec.bold || face != designed) ? FW_BOLD : FW_NORMAL;
+        LOGFONTW lf{};
+        lf.lfHeight = height;
+        lf.lfWeight = weight;
+        lf.lfItalic = spec.italic ? TRUE : FALSE;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lf.lfOutPrecision = OUT_TT_PRECIS;
+        lf.lfQuality = CLEARTYPE_QUALITY;
+        lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+        lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+        fonts_[size_t(spec.id)] = UniqueGdiObject(CreateFontIndirectW(&lf));
+        faces_[size_t(spec.id)] = face;
+    }
+}
+
+}  // namespace window

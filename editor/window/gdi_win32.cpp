@@ -1,0 +1,12 @@
+// Deleters of the GDI and USER object owners.
+#include "editor/window/gdi_win32.h"
+
+#include <windows.h>
+
+namespace window {
+
+void GdiObjectDeleter::operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
+void IconDeleter::operator()(void* icon) const { DestroyIcon(static_cast<HICON>(icon)); }
+void CursorDeleter::operator()(void* cursor) const { DestroyCursor(static_cast<HCURSOR>(cursor)); }
+
+}  // namespace window

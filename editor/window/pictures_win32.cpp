@@ -1,0 +1,232 @@
+// Drawn with GDI at the size asked for, so the pictures stay crisp at any DPI.
+#include "editor/window/pictures_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace window {
+namespace {
+
+constexpr COLORREF kLineBlue = RGB(0, 0, 128);
+
+struct PictureRow {
+    ControlId id;
+    Picture picture;
+};
+constexpr PictureRow kPictures[] = {
+    {ControlId::kCmdSetGndAlt0, Picture::kStepUp},  {ControlId::kCmdSetGndAlt1, Picture::kStepDown},
+    {ControlId::kCmdCFGOn, Picture::kOpenPanel},    {ControlId::kCmdCFGOff, Picture::kClosePanel},
+    {ControlId::kCmdDelFlat, Picture::kDelete},
+};
+
+void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Polygon(dc, points, count);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+    LOGBRUSH lb{BS_SOLID, colour, 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// A 32 x 32 monochrome cursor from a picture of characters: '#' black, '.' white, ' ' transparent.
+using CursorArt = std::array<const char*, 32>;
+
+UniqueCursor MakeCursor(const CursorArt& art, int hotX, int hotY) {
+    std::array<uint8_t, 128> andMask{};
+    std::array<uint8_t, 128> xorMask{};
+    for (int y = 0; y < 32; ++y) {
+        const char* row = art[size_t(y)];
+        bool ended = false;
+        for (int x = 0; x < 32; ++x) {
+            const char c = (ended || row[x] == '\0') ? ' ' : row[x];
+            if (row[x] == '\0') ended = true;
+            const size_t byte = size_t(y * 4 + x / 8);
+            const uint8_t bit = uint8_t(0x80 >> (x % 8));
+            if (c == ' ') andMask[byte] |= bit;
+            if (c == '.') xorMask[byte] |= bit;
+        }
+    }
+    return UniqueCursor(CreateCursor(GetModuleHandleW(nullptr), hotX, hotY, 32, 32, andMask.data(), xorMask.data()));
+}
+
+constexpr CursorArt kDragArt = {
+    "#",
+    "##",
+    "#.#",
+    "#..#",
+    "#...#",
+    "#....#",
+    "#.....#",
+    "#......#",
+    "#.......#",
+    "#........#",
+    "#.....#####",
+    "#..#..#",
+    "#.# #..#",
+    "##  #..#",
+    "#    #..#",
+    "     #..#",
+    "      ##",
+    "",
+    "    # # # # # # # # # # #",
+    "",
+    "    #                   #",
+    "       ##############",
+    "    #  ##############   #",
+    "",
+    "    #                   #",
+    "",
+    "    # # # # # # # # # # #",
+    "", "", "", "", "",
+};
+
+constexpr CursorArt kLineArt = {
+    "#",
+    "##",
+    "#.#",
+    "#..#",
+    "#...#",
+    "#....#",
+    "#.....#",
+    "#......#",
+    "#.......#",
+    "#........#",
+    "#.....#####",
+    "#..#..#",
+    "#.# #..#",
+    "##  #..#",
+    "#    #..#",
+    "     #..#  ##############",
+    "      ##   #............#",
+    "           #.########...#",
+    "           #............#",
+    "           #.######.###.#",
+    "           #............#",
+    "           #.#########..#",
+    "           #............#",
+    "           ##############",
+    "", "", "", "", "", "", "", "",
+};
+
+}  // namespace
+
+Picture PictureOf(ControlId id) {
+    for (const PictureRow& row : kPictures)
+        if (row.id == id) return row.picture;
+    return Picture::kNone;
+}
+
+void DrawPictureButton(void* dcHandle, int left, int top, int right, int bottom, Picture picture, bool pressed,
+                       bool disabled, bool focused) {
+    HDC dc = static_cast<HDC>(dcHandle);
+    RECT r{left, top, right, bottom};
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    const int shift = pressed ? 1 : 0;
+    const int w = right - left, h = bottom - top;
+    const int cx = left + w / 2 + shift, cy = top + h / 2 + shift;
+    const int s = std::max(2, std::min(w, h) / 4);  // half size of the glyph
+    const COLORREF ink = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
+    switch (picture) {
+        case Picture::kStepUp: {
+            const POINT p[] = {{cx - s - 1, cy + s / 2 + 1}, {cx + s + 1, cy + s / 2 + 1}, {cx, cy - s / 2 - 2}};
+            FillPolygon(dc, p, 3, ink);
+            break;
+        }
+        case Picture::kStepDown: {
+            const POINT p[] = {{cx - s - 1, cy - s / 2 - 1}, {cx + s + 1, cy - s / 2 - 1}, {cx, cy + s / 2 + 2}};
+            FillPolygon(dc, p, 3, ink);
+            break;
+        }
+        case Picture::kDelete: {
+            const COLORREF red = disabled ? ink : RGB(192, 0, 0);
+            ThickLine(dc, cx - s, cy - s, cx + s, cy + s, std::max(2, s / 2), red);
+            ThickLine(dc, cx - s, cy + s, cx + s, cy - s, std::max(2, s / 2), red);
+            break;
+        }
+        case Picture::kOpenPanel:
+        case Picture::kClosePanel: {
+            // A column of three arrow heads pointing to where the panel opens or closes.
+            const int a = std::max(2, (w - 4) / 2);
+            const int dir = picture == Picture::kOpenPanel ? 1 : -1;
+            for (int i = -1; i <= 1; ++i) {
+                const int y = cy + i * (a * 3);
+                const POINT p[] = {{cx - dir * a, y - a}, {cx - dir * a, y + a}, {cx + dir * a, y}};
+                FillPolygon(dc, p, 3, ink);
+            }
+            break;
+        }
+        case Picture::kNone:
+            break;
+    }
+    if (focused) {
+        RECT f{left + 3, top + 3, right - 3, bottom - 3};
+        if (f.right > f.left && f.bottom > f.top) DrawFocusRect(dc, &f);
+    }
+}
+
+UniqueCursor MakeDragCursor() { return MakeCursor(kDragArt, 0, 0); }
+UniqueCursor MakeLineCursor() { return MakeCursor(kLineArt, 0, 0); }
+
+UniqueIcon MakeWindowIcon(int size) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP colour = CreateCompatibleBitmap(screen, size, size);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    ReleaseDC(nullptr, screen);
+
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, size, size};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    const int m = size / 5, b = std::max(3, size / 4);
+    const int c0 = m + b / 2 - 1, c1 = size - m - b / 2;
+    const int pen = std::max(2, size / 10);
+    ThickLine(dc, c0, c0, c1, c0, pen, kLineBlue);
+    ThickLine(dc, c1, c0, c1, c1, pen, kLineBlue);
+    ThickLine(dc, c1, c1, c0, c1, pen, kLineBlue);
+    ThickLine(dc, c0, c1, c0, c0, pen, kLineBlue);
+    HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+    HBRUSH dark = CreateSolidBrush(RGB(64, 64, 64));
+    for (int corner = 0; corner < 4; ++corner) {
+        const int x = (corner & 1) ? size - m - b : m - 1;
+        const int y = (corner & 2) ? size - m - b : m - 1;
+        RECT r{x, y, x + b, y + b};
+        FillRect(dc, &r, dark);
+        RECT inner{x + 1, y + 1, x + b - 1, y + b - 1};
+        FillRect(dc, &inner, face);
+    }
+    DeleteObject(face);
+    DeleteObject(dark);
+    SelectObject(dc, mask);
+    PatBlt(dc, 0, 0, size, size, BLACKNESS);  // opaque everywhere
+    SelectObject(dc, old);
+    DeleteDC(dc);
+
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    info.hbmColor = colour;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return UniqueIcon(icon);
+}
+
+}  // namespace window

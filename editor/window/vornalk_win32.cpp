@@ -1,0 +1,14 @@
+// Vornalk's entry point: the main window over the process's one connection to the simulator.
+#include <windows.h>
+
+#include "editor/connection/process_connection.h"
+#include "editor/readings/readers.h"
+#include "editor/window/main_window_win32.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    connection::Connection& connection = connection::ProcessConnection();
+    readings::ConnectionPositionReader reader(connection);
+    window::MainWindowHooks hooks;
+    hooks.onLoad = [&connection] { connection.CloseConnection(); };
+    return window::RunMainWindow(instance, showCommand, reader, hooks);
+}

@@ -1,0 +1,21 @@
+// Message boxes of the Windows API behind platform::Dialogs, owned by one window.
+#pragma once
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+class Win32Dialogs final : public Dialogs {
+public:
+    // owner: the HWND the boxes are modal to (null: none until SetOwner).
+    explicit Win32Dialogs(void* owner = nullptr) : owner_(owner) {}
+    void SetOwner(void* owner) { owner_ = owner; }
+
+    bool AskYesNo(std::string_view text, std::string_view title) override;
+    void Notify(std::string_view text, std::string_view title) override;
+
+private:
+    void* owner_;
+};
+
+}  // namespace platform
