@@ -1,0 +1,251 @@
+// The connection client, the readers and zprobe against a request server in another process.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "editor/connection/connection.h"
+#include "editor/readings/readers.h"
+#include "platform/transport_win32.h"
+#include "protocol/rendezvous.h"
+
+namespace {
+
+// Build paths come as Unix paths; Wine shows the root as drive Z:.
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return "Z:" + path;
+}
+
+const std::string kServerPath = WindowsPath(ZV_TEST_SERVER);
+const std::string kProbePath = WindowsPath(ZV_ZPROBE);
+
+// Raw values near Seattle: 47.2057 degrees north, 122.3045 west, ground 1000/256 m.
+constexpr int32_t kRawLatitude = 5245996;
+constexpr int32_t kRawLongitude = -1459149521;
+constexpr int32_t kRawGround = 1000;
+
+class Handle {
+public:
+    explicit Handle(HANDLE h = nullptr) : h_(h) {}
+    ~Handle() { Reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return h_; }
+    void Reset(HANDLE h = nullptr) {
+        if (h_ != nullptr && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = h;
+    }
+
+private:
+    HANDLE h_;
+};
+
+HWND FindServer(bool titled) {
+    return titled ? FindWindowExA(nullptr, nullptr, nullptr, protocol::kFallbackServerTitle)
+                  : FindWindowExA(nullptr, nullptr, protocol::kClientSearchClass, nullptr);
+}
+
+// The test server, started in its own process and stopped at the end of the scope.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& arguments, bool titled = false) : titled_(titled) {
+        std::string commandLine = "\"" + kServerPath + "\" " + arguments + (titled ? " --title" : "");
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info = {};
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+            return;
+        process_.Reset(info.hProcess);
+        CloseHandle(info.hThread);
+        for (int i = 0; i < 200 && window_ == nullptr; ++i) {
+            window_ = FindServer(titled);
+            if (window_ == nullptr) Sleep(50);
+        }
+    }
+    ~ServerProcess() {
+        if (process_.Get() == nullptr) return;
+        if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
+        WaitForSingleObject(process_.Get(), 5000);
+    }
+    bool Ready() const { return window_ != nullptr; }
+
+private:
+    bool titled_;
+    Handle process_;
+    HWND window_ = nullptr;
+};
+
+struct ProcessResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+ProcessResult RunProbe(const std::string& arguments) {
+    ProcessResult result;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) return result;
+    if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return result;
+    Handle outR(outRead), outW(outWrite), errR(errRead), errW(errWrite);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+
+    std::string commandLine = "\"" + kProbePath + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return result;
+    Handle process(info.hProcess);
+    CloseHandle(info.hThread);
+    outW.Reset();
+    errW.Reset();
+    result.out = ReadAll(outRead);  // small outputs: stderr's pipe never fills meanwhile
+    result.err = ReadAll(errRead);
+    WaitForSingleObject(info.hProcess, 30000);
+    GetExitCodeProcess(info.hProcess, &result.exitCode);
+    return result;
+}
+
+std::string ServerArguments() {
+    return "--lat " + std::to_string(kRawLatitude) + " --lon " + std::to_string(kRawLongitude) + " --ground " +
+           std::to_string(kRawGround);
+}
+
+TEST(ClientAgainstServer, ReadersReturnDegreesAndFeetFromEitherKindOfServer) {
+    for (bool titled : {false, true}) {
+        SCOPED_TRACE(titled ? "titled window" : "module class");
+        ServerProcess server(ServerArguments(), titled);
+        ASSERT_TRUE(server.Ready());
+        connection::Connection client(platform::SystemTransport());
+        EXPECT_FLOAT_EQ(readings::ReadLatitude(client), 47.2057f);
+        EXPECT_FLOAT_EQ(readings::ReadLongitude(client), -122.3045f);
+        EXPECT_EQ(readings::ReadGroundAltitude(client), 13.0f);
+        EXPECT_TRUE(client.IsOpen());  // the last reading's connection stays open
+    }
+}
+
+TEST(ClientAgainstServer, OneBatchCarriesReadsWritesAndVariables) {
+    ServerProcess server(ServerArguments());
+    ASSERT_TRUE(server.Ready());
+    connection::Connection client(platform::SystemTransport());
+    connection::ResultCode result;
+    ASSERT_TRUE(client.OpenConnection(result));
+    const uint8_t bytes[] = {0x34, 0x12};
+    int32_t latitude = 0;
+    uint16_t written = 0;
+    double variable = 0;
+    ASSERT_TRUE(client.QueueWrite(0x0330, bytes, result));
+    ASSERT_TRUE(client.QueueVariableWrite(107, 90.5, result));
+    ASSERT_TRUE(client.QueueRead(0x0564, 4, &latitude, result));
+    ASSERT_TRUE(client.QueueRead(0x0330, 2, &written, result));
+    ASSERT_TRUE(client.QueueVariableRead(107, &variable, result));
+    ASSERT_TRUE(client.ProcessBatch(result)) << int(result);
+    EXPECT_EQ(latitude, kRawLatitude);
+    EXPECT_EQ(written, 0x1234);
+    EXPECT_EQ(variable, 90.5);
+}
+
+TEST(ClientAgainstServer, ServerAnsweringZeroGivesTen) {
+    ServerProcess server("--answer 0");
+    ASSERT_TRUE(server.Ready());
+    connection::Connection client(platform::SystemTransport());
+    connection::ResultCode result;
+    int32_t value = 5;
+    ASSERT_TRUE(client.OpenConnection(result));
+    ASSERT_TRUE(client.QueueRead(0x0564, 4, &value, result));
+    EXPECT_FALSE(client.ProcessBatch(result));
+    EXPECT_EQ(result, connection::ResultCode::kNotServed);
+    EXPECT_EQ(value, 5);
+}
+
+TEST(ClientAgainstServer, ExistingBlockOfTheProcessNameGivesSeven) {
+    ServerProcess server(ServerArguments());
+    ASSERT_TRUE(server.Ready());
+    const std::string name = protocol::BlockName(GetCurrentProcessId());
+    Handle squatter(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x8000, name.c_str()));
+    ASSERT_NE(squatter.Get(), nullptr);
+    connection::Connection client(platform::SystemTransport());
+    connection::ResultCode result;
+    EXPECT_FALSE(client.OpenConnection(result));
+    EXPECT_EQ(result, connection::ResultCode::kMappingFailed);
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_EQ(GlobalFindAtomA(name.c_str()), 0);  // the failed open gave its atom back
+}
+
+TEST(ClientWithoutServer, EveryReaderReturnsZeroAtOnce) {
+    ASSERT_EQ(FindServer(false), nullptr);
+    ASSERT_EQ(FindServer(true), nullptr);
+    connection::Connection client(platform::SystemTransport());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(readings::ReadLatitude(client), 0.0f);
+    EXPECT_EQ(readings::ReadLongitude(client), 0.0f);
+    EXPECT_EQ(readings::ReadGroundAltitude(client), 0.0f);
+    // Nothing was sent: one send without an answer alone would take 2 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+TEST(ProbeAgainstServer, ReadsWritesAndShowsThePosition) {
+    ServerProcess server(ServerArguments());
+    ASSERT_TRUE(server.Ready());
+
+    ProcessResult read = RunProbe("read 0x0564 4 --as s32");
+    EXPECT_EQ(read.exitCode, 0u) << read.err;
+    EXPECT_EQ(read.out, std::to_string(kRawLatitude) + "\r\n");
+
+    ProcessResult hex = RunProbe("read 1388 4");
+    EXPECT_EQ(hex.out, "2F 25 07 A9\r\n");  // -1459149521 as little-endian bytes
+
+    ProcessResult position = RunProbe("position");
+    EXPECT_EQ(position.exitCode, 0u) << position.err;
+    EXPECT_EQ(position.out,
+              "latitude:        47.205704  N47\xC2\xB0 12.34'\r\n"
+              "longitude:       -122.3045  W122\xC2\xB0 18.26'\r\n"
+              "ground altitude: 13 ft\r\n");
+
+    EXPECT_EQ(RunProbe("write 0x0330 --as s16 -2").exitCode, 0u);
+    EXPECT_EQ(RunProbe("read 0x0330 4 --as u16").out, "65534 0\r\n");
+    EXPECT_EQ(RunProbe("setvar 107 90.25").exitCode, 0u);
+    EXPECT_EQ(RunProbe("var 107").out, "90.25\r\n");
+    EXPECT_EQ(RunProbe("watch 0x0564 4 --as s32 --count 1").out, std::to_string(kRawLatitude) + "\r\n");
+}
+
+TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
+    ASSERT_EQ(FindServer(false), nullptr);
+    ProcessResult none = RunProbe("read 0x0564 4 --as s32");
+    EXPECT_EQ(none.exitCode, 1u);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "zprobe: no server window: is the simulator running with the module loaded? (result code 1)\r\n");
+
+    for (const char* bad : {"", "read 0x0564", "read 0x0564 3 --as s32", "read 0x0564 4 --as f16", "write 0x10 5",
+                            "write 0x10 --as u8 256", "setvar 1 x", "frobnicate"}) {
+        SCOPED_TRACE(bad);
+        ProcessResult usage = RunProbe(bad);
+        EXPECT_EQ(usage.exitCode, 2u);
+        EXPECT_NE(usage.err.find("usage: zprobe"), std::string::npos);
+    }
+    ProcessResult help = RunProbe("--help");
+    EXPECT_EQ(help.exitCode, 0u);
+    EXPECT_NE(help.out.find("zprobe watch OFFSET SIZE"), std::string::npos);
+}
+
+}  // namespace
