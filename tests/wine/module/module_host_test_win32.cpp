@@ -1,0 +1,353 @@
+// The module as the simulator runs it: simhost.exe loads the real Zandrovelmist.dll from the Modules
+// folder of a scratch working directory, and this program talks to it from outside, through
+// zprobe.exe and through a small client of its own for the requests zprobe never sends.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/rendezvous.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Build paths are Unix paths; Wine reaches them through drive Z:.
+std::string WindowsPath(std::string path) {
+    if (!path.empty() && path.front() == '/') {
+        for (char& c : path) c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+    return path;
+}
+
+std::string FileContents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+    ~OwnedHandle() { Reset(); }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    void Reset(HANDLE handle = nullptr) {
+        if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = handle;
+    }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// A top-level window of the given class that belongs to process `pid`.
+HWND FindWindowOf(DWORD pid, const char* className) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w;
+         w = FindWindowExA(nullptr, w, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid) return w;
+    }
+    return nullptr;
+}
+
+// One run of the stand-in simulator with the module, in a scratch directory of its own.
+class SimulatorRun {
+public:
+    explicit SimulatorRun(const std::string& arguments) {
+        static int runs = 0;
+        dir_ = fs::temp_directory_path() /
+               ("zv_module_host_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Modules");
+        fs::copy_file(WindowsPath(ZV_MODULE_DLL), dir_ / "Modules" / "Zandrovelmist.dll");
+        // The safety net: the host ends by itself should this program die before closing it.
+        std::string commandLine = "\"" + WindowsPath(ZV_SIMHOST_EXE) + "\" --exit-after 120 --events events.txt " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.string().c_str(),
+                            &startup, &info))
+            return;
+        CloseHandle(info.hThread);
+        process_.Reset(info.hProcess);
+        pid_ = info.dwProcessId;
+        requestWindow_ = nullptr;
+        WaitFor([&] { return (requestWindow_ = FindWindowOf(pid_, protocol::kServerClassName)) != nullptr; });
+    }
+
+    ~SimulatorRun() {
+        if (Running()) {
+            TerminateProcess(process_.Get(), 1);
+            WaitForSingleObject(process_.Get(), 10000);
+        }
+        process_.Reset();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    bool Ready() const { return requestWindow_ != nullptr; }
+    bool Running() const { return process_.Get() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+    HWND RequestWindow() const { return requestWindow_; }
+
+    // Closes the host as a user would; its modules are shut down on the way out.
+    bool Close() {
+        HWND window = FindWindowOf(pid_, "SimhostWindow");
+        if (!window) return false;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return WaitForSingleObject(process_.Get(), 20000) == WAIT_OBJECT_0;
+    }
+
+    std::string Log() const { return FileContents(dir_ / "Modules" / "Zandrovelmist.out"); }
+    std::string Events() const { return FileContents(dir_ / "events.txt"); }
+
+private:
+    fs::path dir_;
+    OwnedHandle process_;
+    DWORD pid_ = 0;
+    HWND requestWindow_ = nullptr;
+};
+
+// Runs zprobe with the given arguments; its standard output, or nothing when it failed.
+std::optional<std::string> Probe(const std::string& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
+    OwnedHandle reader(readEnd);
+    OwnedHandle writer(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::string commandLine = "\"" + WindowsPath(ZV_ZPROBE_EXE) + "\" " + arguments;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return std::nullopt;
+    CloseHandle(info.hThread);
+    OwnedHandle process(info.hProcess);
+    writer.Reset();  // the pipe ends when zprobe's copy of it closes
+    std::string output;
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.Get(), 1);
+        return std::nullopt;
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(process.Get(), &code);
+    if (code != 0) return std::nullopt;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    return output;
+}
+
+// Request blocks built by hand: little-endian words and bytes back to back.
+struct Block {
+    std::vector<uint8_t> bytes;
+    Block& Word(uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+        return *this;
+    }
+    Block& Bytes(std::initializer_list<uint8_t> values) {
+        bytes.insert(bytes.end(), values);
+        return *this;
+    }
+};
+
+struct Answer {
+    bool delivered = false;
+    DWORD_PTR returned = 0;
+    std::vector<uint8_t> block;  // the shared block after serving
+};
+
+// Sends `block` the way every client does, under a name of this program's own choosing. With
+// createMapping false the atom names a block that does not exist.
+Answer SendNamedBlock(HWND server, const Block& block, bool createMapping = true) {
+    Answer answer;
+    const std::string name = "zv_module_host_test:" + std::to_string(GetCurrentProcessId());
+    const UINT message = RegisterWindowMessageA(protocol::kRequestMessageName);
+    const ATOM atom = GlobalAddAtomA(name.c_str());
+    if (!message || !atom) return answer;
+    OwnedHandle mapping;
+    void* view = nullptr;
+    if (createMapping) {
+        mapping.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, protocol::kBlockSize,
+                                         name.c_str()));
+        view = mapping.Get() ? MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+        if (!view) {
+            GlobalDeleteAtom(atom);
+            return answer;
+        }
+        std::memcpy(view, block.bytes.data(), block.bytes.size());
+    }
+    answer.delivered = SendMessageTimeoutA(server, message, WPARAM(atom), 0, SMTO_BLOCK, 5000, &answer.returned) != 0;
+    if (view) {
+        answer.block.assign(static_cast<uint8_t*>(view), static_cast<uint8_t*>(view) + block.bytes.size());
+        UnmapViewOfFile(view);
+    }
+    GlobalDeleteAtom(atom);
+    return answer;
+}
+
+Answer SendDirect(HWND server, uint32_t address) {
+    Answer answer;
+    answer.delivered = SendMessageTimeoutA(server, protocol::kDirectRequestMessage, 0, LPARAM(address), SMTO_BLOCK,
+                                           5000, &answer.returned) != 0;
+    return answer;
+}
+
+// Bytes at an address of the host's process, through an address read record.
+std::vector<uint8_t> ReadHostMemory(HWND server, uint32_t address, uint32_t size) {
+    Block block;
+    block.Word(3).Word(address).Word(size).Word(0);
+    block.bytes.resize(block.bytes.size() + size + 4, 0);
+    Answer answer = SendNamedBlock(server, block);
+    if (!answer.delivered || answer.returned != 1) return {};
+    return {answer.block.begin() + 16, answer.block.begin() + 16 + size};
+}
+
+constexpr char kInitLog[] =
+    "Zandrovelmist init OK!\n"
+    "Create wnd OK!\n"
+    "Register call message OK!\n"
+    "Global found at 0x00000000\n"
+    "Panels found at 0x00000000\n"
+    "Sim1 found at 0x00000000\n"
+    "Weather found at 0x00000000\n"
+    "Traffic found at 0x00000000\n";
+
+// Free simulator memory above every offset's value: the data area is committed up to 0x20A47000.
+constexpr uint32_t kSpareAreaAddress = 0x20A46400;
+
+TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
+    SimulatorRun run("--at 47.2602,11.3439 --ground 1906");
+    ASSERT_TRUE(run.Ready()) << "no request window appeared";
+    // The window exists before the initialisation has closed its log: wait for the whole burst.
+    WaitFor([&] { return run.Log() == kInitLog; }, 5s);
+    EXPECT_EQ(run.Log(), kInitLog);
+
+    EXPECT_EQ(Probe("read 0x0000 4"), "01 00 00 00");
+    // The raw forms of the position the host was given.
+    EXPECT_EQ(Probe("read 0x0564 4 --as s32"), "5252052");
+    EXPECT_EQ(Probe("read 0x0560 4 --as u32"), "0");
+    EXPECT_EQ(Probe("read 0x056C 4 --as s32"), "135337999");
+    EXPECT_EQ(Probe("read 0x0020 4 --as s32"), "148725");
+    // The module store keeps what it is given; the high tables start as 0xFF.
+    EXPECT_EQ(Probe("write 0x04E0 --as hex \"12 34\""), "");
+    EXPECT_EQ(Probe("read 0x04E0 4"), "12 34 00 00");
+    EXPECT_EQ(Probe("write 0x0534 --as u32 0xA1B2C3D4"), "");
+    EXPECT_EQ(Probe("read 0x0534 4 --as u32"), "2712847316");
+    EXPECT_EQ(Probe("read 0x10000 4"), "FF FF FF FF");
+    EXPECT_EQ(Probe("read 0x2FFFC 4"), "FF FF FF FF");
+    EXPECT_EQ(Probe("write 0x2FFFF --as u8 7"), "");
+    EXPECT_EQ(Probe("read 0x2FFFE 2"), "FF 07");
+    EXPECT_EQ(Probe("read 0x1FFFF 1"), "FF");
+
+    ASSERT_TRUE(run.Close());
+    EXPECT_EQ(run.Log(), std::string(kInitLog) + "Zandrovelmist deinit OK!\n");
+}
+
+TEST(ModuleInSimulator, RequestsWithoutABlockAnswerZero) {
+    SimulatorRun run("");
+    ASSERT_TRUE(run.Ready());
+    HWND server = run.RequestWindow();
+
+    Block read;
+    read.Word(1).Word(0x0000).Word(4).Word(0).Word(0).Word(0);
+    Answer noMapping = SendNamedBlock(server, read, /*createMapping=*/false);
+    EXPECT_TRUE(noMapping.delivered);
+    EXPECT_EQ(noMapping.returned, 0u);
+
+    EXPECT_TRUE(SendDirect(server, 0).delivered);
+    EXPECT_EQ(SendDirect(server, 0).returned, 0u);
+    // Reserved but never committed, and never mapped at all: refused without a fault.
+    EXPECT_EQ(SendDirect(server, 0x20A40000).returned, 0u);
+    EXPECT_EQ(SendDirect(server, 0xFFFFF000).returned, 0u);
+
+    // A named block still works afterwards.
+    Answer ok = SendNamedBlock(server, read);
+    ASSERT_TRUE(ok.delivered);
+    EXPECT_EQ(ok.returned, 1u);
+    EXPECT_EQ(std::vector<uint8_t>(ok.block.begin() + 16, ok.block.begin() + 20), (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_TRUE(run.Running());
+}
+
+TEST(ModuleInSimulator, DirectMessageServesABlockInTheHostsMemory) {
+    SimulatorRun run("");
+    ASSERT_TRUE(run.Ready());
+    HWND server = run.RequestWindow();
+
+    // Put a block into the host's memory: a read of offset 0x0000 and the terminator.
+    Block placed;
+    placed.Word(4).Word(kSpareAreaAddress).Word(24).Word(1).Word(0x0000).Word(4).Word(0).Word(0).Word(0).Word(0);
+    ASSERT_EQ(SendNamedBlock(server, placed).returned, 1u);
+
+    Answer direct = SendDirect(server, kSpareAreaAddress);
+    ASSERT_TRUE(direct.delivered);
+    EXPECT_EQ(direct.returned, 1u);
+    EXPECT_EQ(ReadHostMemory(server, kSpareAreaAddress + 16, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+
+    // A block near the end of committed memory whose read record runs past it: served without
+    // touching the pages behind, and the host lives on.
+    const uint32_t nearEnd = 0x20A47000 - 20;
+    Block tail;
+    tail.Word(4).Word(nearEnd).Word(16).Word(1).Word(0x0000).Word(0x100).Word(0);
+    ASSERT_EQ(SendNamedBlock(server, tail).returned, 1u);
+    EXPECT_TRUE(SendDirect(server, nearEnd).delivered);
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(Probe("read 0x0000 4"), "01 00 00 00");
+}
+
+TEST(ModuleInSimulator, VariablesComeFromTheHostsTable) {
+    SimulatorRun run("--var 107=90 --var 625=50 --text 47=ABCDEFGH --selector 1");
+    ASSERT_TRUE(run.Ready());
+
+    EXPECT_EQ(Probe("var 107"), "90");
+    EXPECT_EQ(Probe("setvar 500 12.5"), "");
+    EXPECT_EQ(Probe("var 500"), "12.5");  // the write landed in the variable's storage
+    EXPECT_EQ(Probe("var 501"), "0");     // never set
+
+    EXPECT_EQ(Probe("read 0x07CC 4 --as s32"), "16384");
+    EXPECT_EQ(Probe("read 0x0896 2 --as s16"), "8192");  // the selector picks the second variable
+    EXPECT_EQ(Probe("read 0x3000 6 --as text"), "ABCDEF");
+}
+
+TEST(ModuleInSimulator, ControlWritesRaiseEvents) {
+    SimulatorRun run("");
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(run.Events(), "");
+
+    EXPECT_EQ(Probe("write 0x07C0 --as s32 0"), "");
+    EXPECT_EQ(Probe("write 0x07CC --as s32 65535"), "");
+    EXPECT_EQ(run.Events(), "event 0x10119 param 0\nevent 0x101FA param 360\n");
+}
+
+}  // namespace
