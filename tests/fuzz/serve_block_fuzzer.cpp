@@ -1,0 +1,157 @@
+// Serves arbitrary request blocks, mapped or given by address, against fake simulator memory and
+// panel services; the sanitizers and the fake memory's bounds catch any access outside a block,
+// a module value or a mapped region.
+//
+// Input: byte 0 chooses the block kind (bit 0: by address) and the selector byte (bits 1-2); the
+// rest is the block (at most 0x8000 bytes).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "module/module_state.h"
+#include "module/request_block.h"
+#include "module/request_service.h"
+#include "platform/panel_services_fake.h"
+#include "platform/sim_memory_fake.h"
+#include "protocol/rendezvous.h"
+
+namespace {
+
+constexpr uint32_t kBlockAddress = 0x30000000;     // where a block given by address lies
+constexpr uint32_t kWritableRegion = 0x50000000;
+constexpr uint32_t kReadOnlyRegion = 0x51000000;
+constexpr uint32_t kTextRegion = 0x52000000;
+constexpr uint32_t kRegionSize = 0x1000;
+constexpr uint32_t kMemoryCallBudget = 1u << 14;   // memory searches over wide ranges are cut here
+
+struct BudgetSpent {};
+
+// Fake memory that gives up (by throwing out of the serving) after a fixed number of accesses, so
+// that a memory search over gigabytes of addresses does not stall the fuzzer.
+class BudgetedMemory final : public platform::FakeSimMemory {
+public:
+    bool CanRead(uint32_t address, uint32_t size) override { return Spend(), FakeSimMemory::CanRead(address, size); }
+    bool CanWrite(uint32_t address, uint32_t size) override {
+        return Spend(), FakeSimMemory::CanWrite(address, size);
+    }
+
+private:
+    void Spend() {
+        if (++calls_ > kMemoryCallBudget) throw BudgetSpent{};
+    }
+    uint32_t calls_ = 0;
+};
+
+class CountingLog final : public module::ModuleLog {
+public:
+    void Append(std::string_view line) override {
+        if (line.rfind("value found at ", 0) != 0 || line.back() != '\n') std::abort();
+        ++lines;
+    }
+    size_t lines = 0;
+};
+
+constexpr uint32_t kDataAreaSize = 0x3300;
+
+// The data area's content, made once: loops in this file are instrumented and cost per input.
+const std::vector<uint8_t>& AreaContent() {
+    static const std::vector<uint8_t> content = [] {
+        std::vector<uint8_t> bytes(kDataAreaSize);
+        for (uint32_t i = 0; i < kDataAreaSize; ++i) bytes[i] = uint8_t(i * 13 + 5);
+        return bytes;
+    }();
+    return content;
+}
+
+void SetUpMemory(BudgetedMemory& memory, uint8_t selector) {
+    memory.Map(module::kSimulatorDataArea, kDataAreaSize) = AreaContent();
+    memory.Map(module::kSelectorByteAddress, 1, selector, /*writable=*/false);
+    memory.Map(kWritableRegion, kRegionSize, 0x11);
+    memory.Map(kReadOnlyRegion, kRegionSize, 0x22, /*writable=*/false);
+    auto& texts = memory.Map(kTextRegion, 16, 0, /*writable=*/false);
+    std::memcpy(texts.data(), "ABC\0LONGERTEXT", 15);  // a short text at +0, a long one at +4; +15 is empty
+}
+
+void SetUpServices(platform::FakePanelServices& services) {
+    const double values[] = {0.0, 1.0, -1.5, 90.0, 359.99, 3000.0, 1e300, -1e300, 0.5, 65535.0};
+    for (uint32_t id = 1; id <= 400; ++id) services.SetDouble(id, values[id % std::size(values)]);
+    for (uint32_t id = 874; id <= 894; ++id) services.SetDouble(id, id % 2 ? 1.0 : 0.0);
+    services.SetLow32(46, 65);
+    services.SetLow32(55, uint32_t(-3));
+    services.SetLow32(47, kTextRegion);       // short text
+    services.SetLow32(56, kTextRegion + 4);   // long text
+    services.SetLow32(19, kTextRegion + 12);  // fewer than six readable bytes
+    services.SetStorage(101, kWritableRegion + 8);
+    services.SetStorage(102, kReadOnlyRegion);
+    services.SetStorage(103, kWritableRegion + kRegionSize - 4);  // 8 bytes would run off the region
+    services.SetStorage(104, kBlockAddress);                     // into a block given by address
+    services.SetStorage(105, 0xFFFFFFFC);
+}
+
+}  // namespace
+
+// Everything an input is served against, rebuilt the same way before every input so that a run
+// never depends on the inputs before it. The services' tables are built once; the serving only
+// appends to their records of lookups and events.
+struct World {
+    World() { SetUpServices(services); }
+    void Reset(uint8_t selector) {
+        memory = BudgetedMemory{};
+        SetUpMemory(memory, selector);
+        services.lookups.clear();
+        services.events.clear();
+        log.lines = 0;
+        state.operationKind = module::OperationKind::kNone;
+        state.cell8 = {};
+        state.cell16 = {};
+        state.cell32 = {};
+        state.cell64 = {};
+        state.defaultCell = {};
+        state.store = {};
+        std::memset(state.highTable1.data(), 0xFF, state.highTable1.size());
+        std::memset(state.highTable2.data(), 0xFF, state.highTable2.size());
+        state.textCopy.reset();
+    }
+    BudgetedMemory memory;
+    platform::FakePanelServices services;
+    CountingLog log;
+    module::ModuleState state;
+    module::ModuleContext context{state, memory, services, log};
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t mode = data[0];
+    const size_t blockSize = std::min<size_t>(size - 1, protocol::kBlockSize);
+
+    static World* world = new World;  // never destroyed: libFuzzer may exit from any input
+    world->Reset(uint8_t((mode >> 1) & 3));
+    BudgetedMemory& memory = world->memory;
+    module::ModuleContext& context = world->context;
+
+    uint32_t answer = 0;
+    try {
+        if (mode & 1) {
+            // The block as simulator memory: the region is exactly the input, the block claims the
+            // full 0x8000 bytes as the direct request message does.
+            auto& region = memory.Map(kBlockAddress, uint32_t(blockSize));
+            if (blockSize) std::memcpy(region.data(), data + 1, blockSize);
+            module::AddressBlock block(memory, kBlockAddress, protocol::kBlockSize);
+            answer = module::ServeBlock(block, context);
+        } else {
+            // A heap copy of exactly the block's size, so that any access past it is caught.
+            std::unique_ptr<uint8_t[]> bytes(new uint8_t[blockSize ? blockSize : 1]);
+            if (blockSize) std::memcpy(bytes.get(), data + 1, blockSize);
+            module::SpanBlock block(std::span<uint8_t>(bytes.get(), blockSize));
+            answer = module::ServeBlock(block, context);
+        }
+    } catch (const BudgetSpent&) {
+        return 0;
+    }
+    if (answer > 1) std::abort();
+    if (world->state.operationKind > module::OperationKind::kMemorySearch) std::abort();
+    return 0;
+}
