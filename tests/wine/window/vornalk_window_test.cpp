@@ -1,0 +1,332 @@
+// Drives the real Vornalk.exe from another process: finds its main window, reads its controls by
+// their fixed IDs, sends clicks, typing and mouse presses, and answers its message boxes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/window/controls.h"
+#include "editor/window/layout.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using window::ControlId;
+
+constexpr DWORD kWaitMs = 20000;
+
+// The build machine's path as Wine sees it (drive Z: is the root of the Unix file system).
+std::wstring WinePath(const std::string& unixPath) {
+    std::wstring out;
+    if (!unixPath.empty() && unixPath[0] == '/') out = L"Z:";
+    for (char c : unixPath) out += c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[1024] = {};
+    // WM_GETTEXT crosses processes with its buffer; a timeout keeps a hung window from hanging us.
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                        5000, &got);
+    return std::wstring(buffer, size_t(got));
+}
+
+template <class Pred>
+bool WaitFor(Pred pred, DWORD ms = kWaitMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return pred();
+}
+
+struct BoxSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<BoxSearch*>(lParam);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, int(std::size(cls)));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == search->pid && std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Box {
+    HWND hwnd = nullptr;
+    std::wstring title, text;
+};
+
+class VornalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
+        SetProcessDPIAware();
+        std::wstring command = L"\"" + WinePath(VORNALK_EXE) + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+            << "cannot start " << VORNALK_EXE << " (error " << GetLastError() << ")";
+        WaitForInputIdle(pi_.hProcess, kWaitMs);
+        ASSERT_TRUE(WaitFor([&] {
+            main_ = FindMainWindow();
+            return main_ != nullptr && IsWindowVisible(main_);
+        })) << "no window \"Vornalk\" of the started process";
+    }
+
+    void TearDown() override {
+        if (pi_.hProcess) {
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(pi_.hProcess, 1);
+                WaitForSingleObject(pi_.hProcess, kWaitMs);
+            }
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+    }
+
+    HWND FindMainWindow() const {
+        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, L"Vornalk"); w;
+             w = FindWindowExW(nullptr, w, nullptr, L"Vornalk")) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == pi_.dwProcessId && !GetParent(w)) {
+                wchar_t cls[64] = {};
+                GetClassNameW(w, cls, int(std::size(cls)));
+                if (std::wstring(cls) != L"#32770") return w;
+            }
+        }
+        return nullptr;
+    }
+
+    HWND Control(ControlId id) const { return GetDlgItem(main_, int(id)); }
+    std::wstring TextOf(ControlId id) const { return Text(Control(id)); }
+    bool Shown(ControlId id) const { return IsWindowVisible(Control(id)) != FALSE; }
+    bool Enabled(ControlId id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+    bool Checked(ControlId id) const {
+        return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    // Posts the click, so that the message box it opens does not block the test.
+    void ClickForBox(ControlId id) const {
+        PostMessageW(main_, WM_COMMAND, MAKEWPARAM(UINT(id), BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+    }
+    // Sends the click and returns once the window has handled it; false when that did not happen
+    // in time (a message box it opened is still waiting for an answer).
+    bool Click(ControlId id) const {
+        return Send(main_, WM_COMMAND, MAKEWPARAM(UINT(id), BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+    }
+    static bool Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(hwnd, msg, wParam, lParam, SMTO_ABORTIFHUNG, 3000, &ignored) != 0;
+    }
+    // Sets a text box's text as typing would: the box tells the window with EN_CHANGE.
+    void Type(ControlId id, const wchar_t* text) const {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                            &ignored);
+    }
+
+    std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const {
+        BoxSearch search{pi_.dwProcessId, nullptr};
+        WaitFor(
+            [&] {
+                search.found = nullptr;
+                EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr;
+            },
+            ms);
+        if (!search.found) return std::nullopt;
+        Box box{search.found, Text(search.found), {}};
+        WaitFor([&] {
+            box.text = Text(GetDlgItem(search.found, 0xFFFF));
+            return !box.text.empty();
+        });
+        return box;
+    }
+    void Answer(const Box& box, int button) const {
+        PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }));
+    }
+
+    PROCESS_INFORMATION pi_{};
+    HWND main_ = nullptr;
+};
+
+TEST_F(VornalkTest, StartsNarrowWithEveryValueUnset) {
+    struct Readout {
+        ControlId shown, value;
+        bool visible;
+    };
+    const Readout readouts[] = {
+        {ControlId::kTxtNWLat0, ControlId::kTxtNWLat1, true},  {ControlId::kTxtNWLon0, ControlId::kTxtNWLon1, true},
+        {ControlId::kTxtNELat0, ControlId::kTxtNELat1, false}, {ControlId::kTxtNELon0, ControlId::kTxtNELon1, false},
+        {ControlId::kTxtSELat0, ControlId::kTxtSELat1, true},  {ControlId::kTxtSELon0, ControlId::kTxtSELon1, true},
+        {ControlId::kTxtSWLat0, ControlId::kTxtSWLat1, false}, {ControlId::kTxtSWLon0, ControlId::kTxtSWLon1, false},
+    };
+    for (const Readout& r : readouts) {
+        SCOPED_TRACE(int(r.shown));
+        EXPECT_EQ(TextOf(r.shown), L"?");
+        EXPECT_EQ(TextOf(r.value), L"0");
+        EXPECT_EQ(Shown(r.shown), r.visible);
+        EXPECT_FALSE(Shown(r.value));
+    }
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"?");
+    EXPECT_EQ(TextOf(ControlId::kTxtCFGLine), L"NO DATA");
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+    EXPECT_TRUE(Checked(ControlId::kOptAction0));
+    EXPECT_FALSE(Checked(ControlId::kOptAction1));
+    EXPECT_TRUE(Checked(ControlId::kOptArea0));
+    EXPECT_FALSE(Checked(ControlId::kOptArea1));
+    EXPECT_TRUE(Shown(ControlId::kCmdNW) && Shown(ControlId::kCmdSE));
+    EXPECT_FALSE(Shown(ControlId::kCmdNE) || Shown(ControlId::kCmdSW));
+    for (ControlId check : {ControlId::kChkExclType0, ControlId::kChkExclType1, ControlId::kChkExclType2,
+                            ControlId::kChkExclType3}) {
+        EXPECT_TRUE(Checked(check)) << int(check);
+        EXPECT_FALSE(Enabled(check)) << int(check);  // the "Exclude Type" frame is disabled under Flatten
+    }
+    for (ControlId version : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2})
+        EXPECT_FALSE(Checked(version)) << int(version);
+    EXPECT_TRUE(Shown(ControlId::kCmdCFGOn));
+    EXPECT_FALSE(Shown(ControlId::kCmdCFGOff));
+
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(main_, &r));
+    EXPECT_EQ(r.right - r.left, window::TwipsToPixels(window::kNarrowWidth, dpi));
+    // The open button stays in view at the narrow width.
+    RECT open{};
+    GetWindowRect(Control(ControlId::kCmdCFGOn), &open);
+    EXPECT_LT(open.left, r.right);
+
+    const LONG style = GetWindowLongW(main_, GWL_STYLE);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+}
+
+TEST_F(VornalkTest, NewAsksOnlyWhenSomethingIsSet) {
+    ASSERT_TRUE(Click(ControlId::kCmdNew)) << "\"New\" with nothing set must not ask";
+    EXPECT_FALSE(WaitForBox(0));
+
+    // Typing: an accepted altitude stays, an invalid edit is undone.
+    Type(ControlId::kTxtGndAlt, L"1500");
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+    Type(ControlId::kTxtGndAlt, L"15x00");
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+    Type(ControlId::kTxtGndAlt, L"100000");
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+
+    ClickForBox(ControlId::kCmdNew);
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Warning");
+    EXPECT_EQ(box->text, L"This will clear ALL current values, continue?");
+    EXPECT_FALSE(GetDlgItem(box->hwnd, IDOK));  // Yes and No only
+    Answer(*box, IDNO);
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+
+    ClickForBox(ControlId::kCmdNew);
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    Answer(*box, IDYES);
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"?");
+}
+
+TEST_F(VornalkTest, StepButtonsAndPolygonShapeGoThroughTheWindow) {
+    ASSERT_TRUE(Click(ControlId::kCmdSetGndAlt0));  // on "?" both step buttons give 0
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"0");
+    ASSERT_TRUE(Click(ControlId::kCmdSetGndAlt1));
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"-1");
+
+    ASSERT_TRUE(Click(ControlId::kOptArea1));
+    EXPECT_TRUE(Checked(ControlId::kOptArea1));
+    EXPECT_TRUE(Shown(ControlId::kCmdNE) && Shown(ControlId::kCmdSW) && Shown(ControlId::kTxtSWLon0));
+    EXPECT_EQ(TextOf(ControlId::kLblArea), L"Polygonal");
+
+    ASSERT_TRUE(Click(ControlId::kOptAction1));  // Exclude: the frame and its check boxes come alive
+    EXPECT_TRUE(Enabled(ControlId::kFrmExcludeType));
+    EXPECT_TRUE(Enabled(ControlId::kChkExclType0));
+    EXPECT_FALSE(Enabled(ControlId::kChkExclType1));
+    EXPECT_EQ(TextOf(ControlId::kLblAction), L"Exclude");
+    // Exclude takes the rectangle: NE and SW go away again, and the polygon option is disabled.
+    EXPECT_TRUE(Checked(ControlId::kOptArea0));
+    EXPECT_FALSE(Shown(ControlId::kCmdNE));
+    EXPECT_FALSE(Enabled(ControlId::kOptArea1));
+    EXPECT_FALSE(Enabled(ControlId::kTxtGndAlt));
+}
+
+TEST_F(VornalkTest, CornerWithoutSimulatorReadsZeroAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Click(ControlId::kCmdNW));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"N0\u00B0 0.00'");
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"E0\u00B0 0.00'");
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLat1), L"0");
+    EXPECT_LT(took, 5s);
+}
+
+TEST_F(VornalkTest, LineButtonBuildsOnShortPressAndDragsWhenHeld) {
+    HWND button = Control(ControlId::kCmdDragLine);
+    const LPARAM inside = MAKELPARAM(20, 10);
+    // A short press builds the line; with nothing captured that is the notice.
+    ASSERT_TRUE(Send(button, WM_LBUTTONDOWN, MK_LBUTTON, inside));
+    PostMessageW(button, WM_LBUTTONUP, 0, inside);
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Vornalk");
+    EXPECT_EQ(box->text, L"Missing value(s)");
+    EXPECT_TRUE(GetDlgItem(box->hwnd, IDOK));
+    Answer(*box, IDOK);
+    EXPECT_EQ(TextOf(ControlId::kTxtCFGLine), L"NO DATA");
+
+    // Held past the delay the press turns into a drag; its release is a drop, not a build.
+    ASSERT_TRUE(Send(button, WM_LBUTTONDOWN, MK_LBUTTON, inside));
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+    ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; }, 3000));
+    ASSERT_TRUE(Send(button, WM_LBUTTONUP, 0, inside)) << "the release of a drag must not build";
+    EXPECT_FALSE(WaitForBox(0));
+    EXPECT_EQ(TextOf(ControlId::kTxtCFGLine), L"NO DATA");
+    // The next move over the button puts its caption back.
+    ASSERT_TRUE(Send(button, WM_MOUSEMOVE, 0, inside));
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+}
+
+TEST_F(VornalkTest, ClosingAsksAndNoKeepsTheWindow) {
+    PostMessageW(main_, WM_CLOSE, 0, 0);
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Exiting");
+    EXPECT_EQ(box->text, L"Are you sure?");
+    EXPECT_TRUE(GetDlgItem(box->hwnd, IDYES) && GetDlgItem(box->hwnd, IDNO));
+    Answer(*box, IDNO);
+    EXPECT_TRUE(IsWindow(main_));
+    EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 300), DWORD(WAIT_TIMEOUT));
+
+    PostMessageW(main_, WM_CLOSE, 0, 0);
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    Answer(*box, IDYES);
+    ASSERT_EQ(WaitForSingleObject(pi_.hProcess, kWaitMs), DWORD(WAIT_OBJECT_0));
+    DWORD code = 1;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
