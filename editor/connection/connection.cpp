@@ -62,6 +62,11 @@ bool Connection::OpenConnection(ResultCode& result) {
     return Succeed(result);
 }
 
+// A payload larger than the whole block: refused before its size is narrowed to 32 bits.
+bool Connection::TooLarge(ResultCode& result) const {
+    return Fail(result, IsOpen() ? ResultCode::kBlockFull : ResultCode::kNoServer);
+}
+
 template <class Append>
 bool Connection::Queue(protocol::RecordType type, uint32_t headerSize, uint32_t payloadSize, void* destination,
                        ResultCode& result, Append append) {
@@ -80,7 +85,7 @@ bool Connection::QueueRead(uint32_t offset, uint32_t size, void* destination, Re
 }
 
 bool Connection::QueueWrite(uint32_t offset, std::span<const uint8_t> bytes, ResultCode& result) {
-    if (bytes.size() > protocol::kBlockSize) return Fail(result, IsOpen() ? ResultCode::kBlockFull : ResultCode::kNoServer);
+    if (bytes.size() > protocol::kBlockSize) return TooLarge(result);
     return Queue(protocol::RecordType::kWrite, 12, uint32_t(bytes.size()), nullptr, result,
                  [&](protocol::BlockWriter& w) { return w.AppendWrite(offset, bytes); });
 }
@@ -91,7 +96,7 @@ bool Connection::QueueAddressRead(uint32_t address, uint32_t size, void* destina
 }
 
 bool Connection::QueueAddressWrite(uint32_t address, std::span<const uint8_t> bytes, ResultCode& result) {
-    if (bytes.size() > protocol::kBlockSize) return Fail(result, IsOpen() ? ResultCode::kBlockFull : ResultCode::kNoServer);
+    if (bytes.size() > protocol::kBlockSize) return TooLarge(result);
     return Queue(protocol::RecordType::kAddressWrite, 12, uint32_t(bytes.size()), nullptr, result,
                  [&](protocol::BlockWriter& w) { return w.AppendAddressWrite(address, bytes); });
 }

@@ -66,6 +66,7 @@ private:
     template <class Append>
     bool Queue(protocol::RecordType type, uint32_t headerSize, uint32_t payloadSize, void* destination,
                ResultCode& result, Append append);
+    bool TooLarge(ResultCode& result) const;
     bool AnswerMatchesBatch(const std::vector<Queued>& batch);
 
     platform::Transport& transport_;

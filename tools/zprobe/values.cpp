@@ -15,7 +15,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool HasHexPrefix(std::string_view text) { return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
+bool HasHexPrefix(std::string_view text) {
+    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
 
 template <class T>
 std::optional<T> ParseInteger(std::string_view text) {

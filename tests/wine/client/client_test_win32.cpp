@@ -234,7 +234,8 @@ TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
     ProcessResult none = RunProbe("read 0x0564 4 --as s32");
     EXPECT_EQ(none.exitCode, 1u);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "zprobe: no server window: is the simulator running with the module loaded? (result code 1)\r\n");
+    EXPECT_EQ(none.err,
+              "zprobe: no server window: is the simulator running with the module loaded? (result code 1)\r\n");
 
     for (const char* bad : {"", "read 0x0564", "read 0x0564 3 --as s32", "read 0x0564 4 --as f16", "write 0x10 5",
                             "write 0x10 --as u8 256", "setvar 1 x", "frobnicate"}) {
