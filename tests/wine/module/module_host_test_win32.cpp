@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,13 +79,15 @@ HWND FindWindowOf(DWORD pid, const char* className) {
 // One run of the stand-in simulator with the module, in a scratch directory of its own.
 class SimulatorRun {
 public:
-    explicit SimulatorRun(const std::string& arguments) {
+    // prepare sees the scratch directory before the host starts in it.
+    explicit SimulatorRun(const std::string& arguments, const std::function<void(const fs::path&)>& prepare = {}) {
         static int runs = 0;
         dir_ = fs::temp_directory_path() /
                ("zv_module_host_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "Modules");
         fs::copy_file(WindowsPath(ZV_MODULE_DLL), dir_ / "Modules" / "Zandrovelmist.dll");
+        if (prepare) prepare(dir_);
         // The safety net: the host ends by itself should this program die before closing it.
         std::string commandLine = "\"" + WindowsPath(ZV_SIMHOST_EXE) + "\" --exit-after 120 --events events.txt " + arguments;
         STARTUPINFOA startup{};
@@ -273,6 +276,21 @@ TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
 
     ASSERT_TRUE(run.Close());
     EXPECT_EQ(run.Log(), std::string(kInitLog) + "Zandrovelmist deinit OK!\n");
+}
+
+TEST(ModuleInSimulator, StartsAndStopsWhenItsLogCannotBeOpened) {
+    OwnedHandle lock;
+    SimulatorRun run("", [&](const fs::path& dir) {
+        const std::string log = (dir / "Modules" / "Zandrovelmist.out").string();
+        lock.Reset(CreateFileA(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    });
+    ASSERT_NE(lock.Get(), INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(run.Ready());
+    // Every step after the log ran: the message is registered and the high tables are filled.
+    EXPECT_EQ(Probe("read 0x1FFFC 4"), "FF FF FF FF");
+    ASSERT_TRUE(run.Close());
+    lock.Reset();
+    EXPECT_EQ(run.Log(), "");
 }
 
 TEST(ModuleInSimulator, RequestsWithoutABlockAnswerZero) {
