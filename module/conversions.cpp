@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+// On 32-bit x86 the x87 unit would keep intermediates in extended precision, or in whatever
+// precision the host process set in its control word; SSE2 arithmetic is IEEE double precision
+// whatever the control word says.
+#if defined(__GNUC__) && defined(__i386__)
+#pragma GCC target("sse2,fpmath=sse")
+#endif
+
 namespace module {
 namespace {
 
@@ -44,6 +51,8 @@ int32_t RoundingFunction(double value) {
     return int32_t(uint32_t(TruncateToBits(r)));
 }
 
+int32_t RoundScaled(double value, double factor) { return RoundingFunction(value * factor); }
+
 std::array<uint8_t, 8> Convert(Conversion conversion, double factor, const platform::ModuleVariableRecord& record) {
     const double v = record.ValueAsDouble();
     switch (conversion) {
@@ -53,7 +62,7 @@ std::array<uint8_t, 8> Convert(Conversion conversion, double factor, const platf
         case Conversion::kTruncateScaled:
             return LittleEndian(TruncateToBits(v * factor));
         case Conversion::kRoundScaled:
-            return LittleEndian(uint64_t(int64_t(RoundingFunction(v * factor))));
+            return LittleEndian(uint64_t(int64_t(RoundScaled(v, factor))));
         case Conversion::kRaw:
         case Conversion::kLow: {
             std::array<uint8_t, 8> bytes{};

@@ -1,6 +1,6 @@
 // Turning a simulator variable's value into the integer form an offset promises: truncation and
 // the module's rounding function, both safe for every double, and the conversions of the
-// variable-backed entries.
+// variable-backed entries. All of the module's floating-point arithmetic happens here.
 #pragma once
 
 #include <array>
@@ -19,6 +19,9 @@ uint64_t TruncateToBits(double value);
 // up for values of 0 or more, a negative value gives its integer part. The result is the low 32
 // bits of that integer (NaN and the infinities give 0).
 int32_t RoundingFunction(double value);
+
+// The rounding function of value * factor, the product taken in double precision.
+int32_t RoundScaled(double value, double factor);
 
 enum class Conversion : uint8_t {
     kTruncate,        // T: v truncated toward zero

@@ -83,7 +83,7 @@ void RunWriteSideEffects(uint32_t offset, ModuleContext& context) {
             services.TriggerEvent(control->event, -cell);  // a 16-bit cell: -(-32768) fits
             break;
         case ControlRule::kScaled:
-            services.TriggerEvent(control->event, RoundingFunction(double(cell) * control->factor));
+            services.TriggerEvent(control->event, RoundScaled(double(cell), control->factor));
             break;
         case ControlRule::kFlagBits:
             RunFlagBits(context.state.cell8[0], services);
