@@ -106,7 +106,8 @@ void WINAPI TriggerEvent(uint32_t eventId, int32_t parameter) {
     const std::string line = FormatEvent(eventId, parameter);
     AppendEventLine(line);
     if (HWND list = gHost->eventList) {
-        if (SendMessageA(list, LB_GETCOUNT, 0, 0) >= LRESULT(kEventListLimit)) SendMessageA(list, LB_DELETESTRING, 0, 0);
+        if (SendMessageA(list, LB_GETCOUNT, 0, 0) >= LRESULT(kEventListLimit))
+            SendMessageA(list, LB_DELETESTRING, 0, 0);
         const LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
         SendMessageA(list, LB_SETTOPINDEX, WPARAM(index), 0);
     }
@@ -254,7 +255,8 @@ bool EditNumber(int id, double low, double high, double& value) {
 
 void ApplyEdits() {
     Position p;
-    if (!EditNumber(kLatitudeEdit, -90.0, 90.0, p.latitude) || !EditNumber(kLongitudeEdit, -180.0, 180.0, p.longitude) ||
+    if (!EditNumber(kLatitudeEdit, -90.0, 90.0, p.latitude) ||
+        !EditNumber(kLongitudeEdit, -180.0, 180.0, p.longitude) ||
         !EditNumber(kGroundEdit, -1.0e6, 1.0e6, p.groundFeet)) {
         MessageBeep(MB_ICONWARNING);
         return;
@@ -303,9 +305,10 @@ bool CreateHostWindow(HINSTANCE instance) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "SimhostWindow";
     if (!RegisterClassA(&windowClass)) return false;
+    constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
     RECT frame = {0, 0, 370, 300};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX), FALSE);
-    gHost->window = CreateWindowExA(0, "SimhostWindow", "simhost", WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX),
+    AdjustWindowRect(&frame, kStyle, FALSE);
+    gHost->window = CreateWindowExA(0, "SimhostWindow", "simhost", kStyle,
                                     CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                                     nullptr, nullptr, instance, nullptr);
     if (!gHost->window) return false;

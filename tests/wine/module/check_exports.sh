@@ -7,8 +7,8 @@ objdump="$1"
 dll="$2"
 dump="$("$objdump" -p "$dll")"
 
-exports="$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -nE 's/^\s*\[ *[0-9]+\] ([A-Za-z_@0-9]+)$/\1/p' |
-    sort -u | tr '\n' ' ')"
+exports="$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -nE 's/^\s*\[ *[0-9]+\] ([A-Za-z_@0-9]+)$/\1/p' | sort -u | tr '\n' ' ')"
 if [ "$exports" != "ImportTable Linkage " ]; then
     echo "exports are '$exports', expected 'ImportTable Linkage '" >&2
     exit 1

@@ -89,7 +89,8 @@ public:
         fs::copy_file(WindowsPath(ZV_MODULE_DLL), dir_ / "Modules" / "Zandrovelmist.dll");
         if (prepare) prepare(dir_);
         // The safety net: the host ends by itself should this program die before closing it.
-        std::string commandLine = "\"" + WindowsPath(ZV_SIMHOST_EXE) + "\" --exit-after 120 --events events.txt " + arguments;
+        std::string commandLine =
+            "\"" + WindowsPath(ZV_SIMHOST_EXE) + "\" --exit-after 120 --events events.txt " + arguments;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
