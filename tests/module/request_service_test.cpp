@@ -324,5 +324,23 @@ TEST_F(RequestServiceTest, AddressBlockStopsWhereItsMemoryEnds) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 16, bytes.begin() + 20), AreaBytes(0x0020, 4));
 }
 
+// Side effects follow every write record of non-zero size, also when its bytes could not be copied
+// (here: a block given by address whose payload lies past the readable memory).
+TEST_F(RequestServiceTest, WriteRecordsRunSideEffectsEvenWithoutACopy) {
+    writer.AppendWrite(0x07C0, Bytes({5, 0, 0, 0}));
+    ASSERT_EQ(Serve(), 1u);
+    EXPECT_EQ(services.events, (std::vector<platform::FakePanelServices::Event>{{0x10111, 0}}));
+
+    services.events.clear();
+    constexpr uint32_t kBlockAddress = 0x70000000;
+    std::vector<uint8_t> records(32, 0);
+    BlockWriter(records).AppendWrite(0x07C0, Bytes({5, 0, 0, 0}));
+    std::vector<uint8_t>& bytes = memory.Map(kBlockAddress, 12, 0);  // the header only
+    std::copy(records.begin(), records.begin() + 12, bytes.begin());
+    AddressBlock addressed(memory, kBlockAddress, protocol::kBlockSize);
+    EXPECT_EQ(ServeBlock(addressed, context), 0u);
+    EXPECT_EQ(services.events, (std::vector<platform::FakePanelServices::Event>{{0x10119, 0}}));
+}
+
 }  // namespace
 }  // namespace module
