@@ -3,6 +3,7 @@
 // on this GUI thread, and a small window to move the aircraft and watch the events modules raise.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "tools/simhost/options.h"
 #include "tools/simhost/position.h"
 #include "tools/simhost/variables.h"
+#include "tools/simhost/window_ids.h"
 
 namespace simhost {
 namespace {
@@ -169,13 +171,6 @@ void StopModules() {
 
 // ---- window ---------------------------------------------------------------------------------
 
-enum ControlId : int {
-    kLatitudeNow = 100, kLongitudeNow, kGroundNow,
-    kLatitudeEdit, kLongitudeEdit, kGroundEdit,
-    kApply, kNorth, kSouth, kWest, kEast, kUp, kDown,
-    kEvents,
-};
-
 struct Control {
     int id;  // 0 for labels that nothing addresses
     const char* className;
@@ -303,13 +298,15 @@ bool CreateHostWindow(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = "SimhostWindow";
+    windowClass.lpszClassName = kWindowClass;
     if (!RegisterClassA(&windowClass)) return false;
     constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
     RECT frame = {0, 0, 370, 300};
     AdjustWindowRect(&frame, kStyle, FALSE);
-    gHost->window = CreateWindowExA(0, "SimhostWindow", "simhost", kStyle,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+    // Top right of the screen, out of the way of a program that opens at the top left.
+    const int width = frame.right - frame.left;
+    const int left = std::max(0, GetSystemMetrics(SM_CXSCREEN) - width - 8);
+    gHost->window = CreateWindowExA(0, kWindowClass, kWindowTitle, kStyle, left, 8, width, frame.bottom - frame.top,
                                     nullptr, nullptr, instance, nullptr);
     if (!gHost->window) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -353,7 +350,7 @@ int Run(HINSTANCE instance) {
     if (!CreateHostWindow(instance)) return 4;
     ShowPosition();
     FillEdits();
-    ShowWindow(host.window, SW_SHOWNOACTIVATE);
+    ShowWindow(host.window, SW_SHOWNORMAL);
 
     LoadModules();
     StartModules();

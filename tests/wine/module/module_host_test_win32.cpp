@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "protocol/rendezvous.h"
+#include "tools/simhost/window_ids.h"
 
 namespace {
 
@@ -114,13 +115,14 @@ public:
         fs::remove_all(dir_, ignored);
     }
 
+    HWND HostWindow() const { return FindWindowOf(pid_, simhost::kWindowClass); }
     bool Ready() const { return requestWindow_ != nullptr; }
     bool Running() const { return process_.Get() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
     HWND RequestWindow() const { return requestWindow_; }
 
     // Closes the host as a user would; its modules are shut down on the way out.
     bool Close() {
-        HWND window = FindWindowOf(pid_, "SimhostWindow");
+        HWND window = HostWindow();
         if (!window) return false;
         PostMessageA(window, WM_CLOSE, 0, 0);
         return WaitForSingleObject(process_.Get(), 20000) == WAIT_OBJECT_0;
@@ -357,6 +359,31 @@ TEST(ModuleInSimulator, VariablesComeFromTheHostsTable) {
     EXPECT_EQ(Probe("read 0x07CC 4 --as s32"), "16384");
     EXPECT_EQ(Probe("read 0x0896 2 --as s16"), "8192");  // the selector picks the second variable
     EXPECT_EQ(Probe("read 0x3000 6 --as text"), "ABCDEF");
+}
+
+// The host's own window moves the aircraft: typed values with Apply, and the nudge buttons.
+TEST(ModuleInSimulator, HostWindowMovesTheAircraft) {
+    SimulatorRun run("--at 10,20 --ground 50");
+    ASSERT_TRUE(run.Ready());
+    HWND host = run.HostWindow();
+    ASSERT_NE(host, nullptr);
+    auto click = [&](int id) { SendMessageA(GetDlgItem(host, id), BM_CLICK, 0, 0); };
+    SetDlgItemTextA(host, simhost::kLatitudeEdit, "-33.9");
+    SetDlgItemTextA(host, simhost::kLongitudeEdit, "-122.3");
+    SetDlgItemTextA(host, simhost::kGroundEdit, "-100");
+    click(simhost::kApply);
+    EXPECT_EQ(Probe("read 0x0564 4 --as s32"), "-3767326");
+    EXPECT_EQ(Probe("read 0x056C 4 --as s32"), "-1459095834");
+    EXPECT_EQ(Probe("read 0x0020 4 --as s32"), "-7803");
+
+    SetDlgItemTextA(host, simhost::kLatitudeEdit, "91");  // refused: nothing moves
+    click(simhost::kApply);
+    EXPECT_EQ(Probe("read 0x0564 4 --as s32"), "-3767326");
+
+    click(simhost::kNorth);
+    EXPECT_EQ(Probe("read 0x0564 4 --as s32"), std::to_string(-3767326 + 111));  // 0.001 degree
+    click(simhost::kUp);
+    EXPECT_EQ(Probe("read 0x0020 4 --as s32"), std::to_string(-7803 + 780));      // 10 feet
 }
 
 TEST(ModuleInSimulator, ControlWritesRaiseEvents) {
