@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "editor/window/controls.h"
 #include "editor/window/layout.h"
+#include "protocol/rendezvous.h"
 
 namespace {
 
@@ -328,5 +330,142 @@ TEST_F(VornalkTest, ClosingAsksAndNoKeepsTheWindow) {
     GetExitCodeProcess(pi_.hProcess, &code);
     EXPECT_EQ(code, 0u);
 }
+
+// ---- The whole way: the real window against the stand-in simulator with the real module ----
+
+#if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
+
+namespace fs = std::filesystem;
+
+// One run of the stand-in simulator, in a scratch folder whose Modules folder holds the module;
+// the aircraft stands where --at puts it.
+class Simulator {
+public:
+    explicit Simulator(const std::string& arguments) {
+        static int runs = 0;
+        dir_ = fs::temp_directory_path() /
+               ("vornalk_journey_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Modules");
+        fs::copy_file(fs::path(WinePath(ZV_MODULE_DLL)), dir_ / "Modules" / "Zandrovelmist.dll");
+        // --exit-after: the host ends by itself should the test die before closing it.
+        std::wstring command = L"\"" + WinePath(ZV_SIMHOST_EXE) + L"\" --exit-after 120 " +
+                               std::wstring(arguments.begin(), arguments.end());
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.wstring().c_str(), &si,
+                            &pi_))
+            return;
+        WaitFor([&] { return ServerWindow() != nullptr; });
+    }
+    ~Simulator() {
+        if (pi_.hProcess) {
+            Close();
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
+            WaitForSingleObject(pi_.hProcess, kWaitMs);
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // The module's request window, once the module has started.
+    HWND ServerWindow() const {
+        for (HWND w = FindWindowExA(nullptr, nullptr, protocol::kServerClassName, nullptr); w;
+             w = FindWindowExA(nullptr, w, protocol::kServerClassName, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == pi_.dwProcessId) return w;
+        }
+        return nullptr;
+    }
+    bool Ready() const { return ServerWindow() != nullptr; }
+
+    void Close() {
+        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_TIMEOUT) return;
+        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w; w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == pi_.dwProcessId && !GetParent(w) && w != ServerWindow()) PostMessageW(w, WM_CLOSE, 0, 0);
+        }
+        WaitForSingleObject(pi_.hProcess, 10000);
+    }
+
+private:
+    fs::path dir_;
+    PROCESS_INFORMATION pi_{};
+};
+
+class VornalkJourney : public VornalkTest {
+protected:
+    // Puts the aircraft at `at` (LAT,LON in degrees) above ground of `feet`, by a fresh simulator.
+    void FlyTo(const std::string& at, int feet = 0) {
+        sim_.reset();
+        sim_ = std::make_unique<Simulator>("--at " + at + " --ground " + std::to_string(feet));
+        ASSERT_TRUE(sim_->Ready()) << "the stand-in simulator did not start the module";
+    }
+    // A corner or altitude reading: the click returns once the window has read and stored it.
+    void Read(ControlId button) { ASSERT_TRUE(Click(button)) << int(button) << " asked or hung"; }
+    std::wstring BuildLine() {
+        HWND button = Control(ControlId::kCmdDragLine);
+        EXPECT_TRUE(Send(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10)));
+        EXPECT_TRUE(Send(button, WM_LBUTTONUP, 0, MAKELPARAM(20, 10))) << "the build asked or told something";
+        return TextOf(ControlId::kTxtCFGLine);
+    }
+
+    std::unique_ptr<Simulator> sim_;
+};
+
+TEST_F(VornalkJourney, CornersAndAltitudeFromTheSimulatorMakeTheLines) {
+    FlyTo("47.2057,11.5493", 1500);
+    Read(ControlId::kCmdNW);
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"N47\u00B0 12.34'");
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"E11\u00B0 32.95'");
+    EXPECT_NE(TextOf(ControlId::kTxtNWLat1), L"0");
+    Read(ControlId::kCmdGndAlt);
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+
+    FlyTo("47.1003,11.6003", 80);
+    Read(ControlId::kCmdSE);
+    EXPECT_EQ(TextOf(ControlId::kTxtSELat0), L"N47\u00B0 6.01'");
+    EXPECT_EQ(TextOf(ControlId::kTxtSELon0), L"E11\u00B0 36.01'");
+
+    EXPECT_EQ(BuildLine(),
+              L"Flatten.0=1500,N47 12.34,E11 32.95,N47 12.34,E11 36.01,N47 6.01,E11 36.01,N47 6.01,E11 32.95");
+    ASSERT_TRUE(Click(ControlId::kOptAction1));
+    EXPECT_EQ(BuildLine(), L"Exclude=N47 12.34,E11 32.95,N47 6.01,E11 36.01,all");
+
+    // A corner north of NW is refused with its notice, and SE keeps its values.
+    FlyTo("47.3,11.6003");
+    ClickForBox(ControlId::kCmdSE);
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Warning");
+    EXPECT_EQ(box->text, L"Update existing values?");
+    Answer(*box, IDYES);
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Vornalk");
+    EXPECT_EQ(box->text, L"Too North");
+    Answer(*box, IDOK);
+    EXPECT_EQ(TextOf(ControlId::kTxtSELat0), L"N47\u00B0 6.01'");
+
+    // Without a simulator a reading gives 0 at once.
+    sim_.reset();
+    ClickForBox(ControlId::kCmdNew);
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    Answer(*box, IDYES);
+    const auto start = std::chrono::steady_clock::now();
+    Read(ControlId::kCmdNW);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"N0\u00B0 0.00'");
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"E0\u00B0 0.00'");
+}
+
+#endif
 
 }  // namespace
