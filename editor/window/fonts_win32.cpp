@@ -1,6 +1,6 @@
 // "Glass Gauge" and "Quartz" are display faces that Windows machines rarely have. Installed faces
-// stand in for them: a bold monospace face for the read-outs and the altitude box, a narrow bold
-// face for the buttons. (14-segment display faces were tried: they draw the decimal point as a
+// stand in for them: a bold monospace face for the read-outs, a narrow bold face for the buttons
+// and the altitude box (whose 18 points must fit "99999.5"). (14-segment display faces were tried: they draw the decimal point as a
 // dot inside the previous digit's cell, and 12.5 then reads as 125.)
 #include "editor/window/fonts_win32.h"
 
@@ -22,7 +22,7 @@ struct Substitute {
 constexpr Substitute kSubstitutes[] = {
     {FontId::kReadout, {L"Lucida Console", L"Consolas", L"Courier New"}},
     {FontId::kGauge, {L"Arial Narrow", L"Liberation Sans Narrow", L"Tahoma"}},
-    {FontId::kAltitude, {L"Lucida Console", L"Consolas", L"Courier New"}},
+    {FontId::kAltitude, {L"Arial Narrow", L"Liberation Sans Narrow", L"Tahoma"}},
 };
 
 int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
