@@ -113,6 +113,8 @@ private:
 
     void CreateControls();
     void CreateToolTips();
+    void PlaceControls();  // positions and fonts at the current DPI
+    void OnDpiChanged(int dpi, const RECT& suggested);
     int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
     HWND Control(ControlId id) const { return GetDlgItem(hwnd_, int(id)); }
     int OuterHeightPx() const;
@@ -209,7 +211,7 @@ bool MainWindow::Create(int showCommand) {
 
 int MainWindow::OuterHeightPx() const {
     RECT r{0, 0, Px(kDesignedWidthTwips), Px(kClientHeight)};
-    AdjustWindowRectEx(&r, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
+    AdjustWindowRectExForDpi(&r, kWindowStyle, FALSE, WS_EX_CONTROLPARENT, UINT(dpi_));
     return r.bottom - r.top;
 }
 
@@ -240,17 +242,39 @@ void MainWindow::CreateControls() {
                                        hwnd_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), instance_,
                                        nullptr);
         if (!control) continue;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
         if (row.kind == ControlKind::kListView)
             SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         const bool subclassed = row.id == ControlId::kCmdDragLine || row.id == ControlId::kTxtGndAlt || IsSlot(row.id);
         if (subclassed) SetWindowSubclass(control, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
+    PlaceControls();
     // Frames go to the bottom of the order: the controls they hold clip their siblings, and a
     // frame above them would hide them.
     for (const ControlLayout& row : kLayout)
         if (row.kind == ControlKind::kFrame)
             SetWindowPos(Control(row.id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void MainWindow::PlaceControls() {
+    for (const ControlLayout& row : kLayout) {
+        HWND control = Control(row.id);
+        if (!control) continue;
+        SetWindowPos(control, nullptr, Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
+    }
+}
+
+// Moved to a screen of another resolution: the same twips in that screen's pixels.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    auto fonts = std::make_unique<FontSet>(dpi_);
+    std::swap(fonts, fonts_);
+    PlaceControls();  // the old fonts go only after every control has the new ones
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, Px(model_.WidthTwips()), OuterHeightPx(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void MainWindow::CreateToolTips() {
@@ -410,6 +434,9 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                               (item->itemState & ODS_FOCUS) != 0);
             return TRUE;
         }
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
             return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
