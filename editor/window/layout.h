@@ -159,9 +159,9 @@ inline constexpr ControlLayout kRows[] = {
     {C::kTxtSWLon0,          K::kEdit,        {4477, 3195, detail::kReadoutW, detail::kReadoutH}, "?", "South West Longitude", F::kReadout, A::kCenter, kLocked,           kNoFrame},
     {C::kTxtSWLon1,          K::kEdit,        {4477, 3195, detail::kReadoutW, detail::kReadoutH}, "0", "",                     F::kReadout, A::kCenter, kLocked | kHidden | kNeverShown, kNoFrame},
     // Ground altitude inside the square: the box, its step buttons at its right, the read button under it.
-    {C::kTxtGndAlt,          K::kEdit,        {5595, 1455,  1230,  480},  "?",   "Ground Altitude in feet",                   F::kAltitude,   A::kRight,  kNone,               kNoFrame},
-    {C::kCmdSetGndAlt0,      K::kPictureButton, {6855, 1455, 300,  240},  "",    "Increment Ground Altitude",                 F::kDefault,    A::kCenter, kNone,               kNoFrame},
-    {C::kCmdSetGndAlt1,      K::kPictureButton, {6855, 1695, 300,  240},  "",    "Decrement Ground Altitude",                 F::kDefault,    A::kCenter, kNone,               kNoFrame},
+    {C::kTxtGndAlt,          K::kEdit,        {5655, 1455,  1200,  480},  "?",   "Ground Altitude in feet",                   F::kAltitude,   A::kRight,  kNone,               kNoFrame},
+    {C::kCmdSetGndAlt0,      K::kPictureButton, {6885, 1455, 300,  240},  "",    "Increment Ground Altitude",                 F::kDefault,    A::kCenter, kNone,               kNoFrame},
+    {C::kCmdSetGndAlt1,      K::kPictureButton, {6885, 1695, 300,  240},  "",    "Decrement Ground Altitude",                 F::kDefault,    A::kCenter, kNone,               kNoFrame},
     {C::kCmdGndAlt,          K::kButton,      {5640, 2025,  1575,  375},  "Ground Altitude", "Click here to read Ground Altitude from FS", F::kGauge, A::kCenter, kNone,         kNoFrame},
     {C::kFrmSelection,       K::kFrame,       {4425, 3660,  3990,  600},  "Selection: ",                       "",                                                  F::kDefault,    A::kLeft,   kNone,               kNoFrame},
     {C::kLblAction,          K::kLabel,       {4545, 3915,  1560,  255},  "Flatten",                           "",                                                  F::kDefault,    A::kRight,  kNone,               C::kFrmSelection},

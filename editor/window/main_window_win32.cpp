@@ -655,30 +655,30 @@ void MainWindow::Paint() {
 
     // The dividing line between the panels, etched.
     const int x = Px(kDividerX);
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HGDIOBJ old = SelectObject(dc, shadow);
-    MoveToEx(dc, x, 0, nullptr);
-    LineTo(dc, x, client.bottom);
-    SelectObject(dc, light);
-    MoveToEx(dc, x + 1, 0, nullptr);
-    LineTo(dc, x + 1, client.bottom);
+    {
+        UniqueGdiObject shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+        UniqueGdiObject light(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+        ScopedSelection dark(dc, shadow.get());
+        MoveToEx(dc, x, 0, nullptr);
+        LineTo(dc, x, client.bottom);
+        ScopedSelection bright(dc, light.get());
+        MoveToEx(dc, x + 1, 0, nullptr);
+        LineTo(dc, x + 1, client.bottom);
+    }
 
     // The sides of the area between the corner buttons' centres.
     LOGBRUSH lb{BS_SOLID, kLineBlue, 0};
-    HPEN blue = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
-                             DWORD(std::max(2, Px(kCornerLineTwips))), &lb, 0, nullptr);
-    SelectObject(dc, blue);
-    for (const CornerLine& line : kCornerLines) {
-        const TwipPoint a = Centre(FindLayout(line.from)->rect);
-        const TwipPoint b = Centre(FindLayout(line.to)->rect);
-        MoveToEx(dc, Px(a.x), Px(a.y), nullptr);
-        LineTo(dc, Px(b.x), Px(b.y));
+    UniqueGdiObject blue(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+                                      DWORD(std::max(2, Px(kCornerLineTwips))), &lb, 0, nullptr));
+    {
+        ScopedSelection pen(dc, blue.get());
+        for (const CornerLine& line : kCornerLines) {
+            const TwipPoint a = Centre(FindLayout(line.from)->rect);
+            const TwipPoint b = Centre(FindLayout(line.to)->rect);
+            MoveToEx(dc, Px(a.x), Px(a.y), nullptr);
+            LineTo(dc, Px(b.x), Px(b.y));
+        }
     }
-    SelectObject(dc, old);
-    DeleteObject(blue);
-    DeleteObject(light);
-    DeleteObject(shadow);
     EndPaint(hwnd_, &ps);
 }
 

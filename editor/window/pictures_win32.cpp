@@ -23,25 +23,24 @@ constexpr PictureRow kPictures[] = {
 };
 
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    UniqueGdiObject brush(CreateSolidBrush(colour));
+    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, colour));
+    ScopedSelection withBrush(dc, brush.get());
+    ScopedSelection withPen(dc, pen.get());
     Polygon(dc, points, count);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
+}
+
+void FillBox(HDC dc, const RECT& r, COLORREF colour) {
+    UniqueGdiObject brush(CreateSolidBrush(colour));
+    FillRect(dc, &r, static_cast<HBRUSH>(brush.get()));
 }
 
 void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
     LOGBRUSH lb{BS_SOLID, colour, 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr);
-    HGDIOBJ old = SelectObject(dc, pen);
+    UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr));
+    ScopedSelection withPen(dc, pen.get());
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 // A 32 x 32 monochrome cursor from a picture of characters: '#' black, '.' white, ' ' transparent.
@@ -185,48 +184,38 @@ UniqueCursor MakeLineCursor() { return MakeCursor(kLineArt, 0, 0); }
 
 UniqueIcon MakeWindowIcon(int size) {
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP colour = CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    UniqueMemoryDc dc(CreateCompatibleDC(screen));
+    UniqueGdiObject colour(CreateCompatibleBitmap(screen, size, size));
+    UniqueGdiObject mask(CreateBitmap(size, size, 1, 1, nullptr));  // all opaque once cleared
     ReleaseDC(nullptr, screen);
-
-    HGDIOBJ old = SelectObject(dc, colour);
-    RECT all{0, 0, size, size};
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc, &all, white);
-    DeleteObject(white);
-    const int m = size / 5, b = std::max(3, size / 4);
-    const int c0 = m + b / 2 - 1, c1 = size - m - b / 2;
-    const int pen = std::max(2, size / 10);
-    ThickLine(dc, c0, c0, c1, c0, pen, kLineBlue);
-    ThickLine(dc, c1, c0, c1, c1, pen, kLineBlue);
-    ThickLine(dc, c1, c1, c0, c1, pen, kLineBlue);
-    ThickLine(dc, c0, c1, c0, c0, pen, kLineBlue);
-    HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
-    HBRUSH dark = CreateSolidBrush(RGB(64, 64, 64));
-    for (int corner = 0; corner < 4; ++corner) {
-        const int x = (corner & 1) ? size - m - b : m - 1;
-        const int y = (corner & 2) ? size - m - b : m - 1;
-        RECT r{x, y, x + b, y + b};
-        FillRect(dc, &r, dark);
-        RECT inner{x + 1, y + 1, x + b - 1, y + b - 1};
-        FillRect(dc, &inner, face);
+    if (!dc || !colour || !mask) return nullptr;
+    HDC mem = static_cast<HDC>(dc.get());
+    {
+        ScopedSelection picture(mem, colour.get());
+        FillBox(mem, RECT{0, 0, size, size}, RGB(255, 255, 255));
+        const int m = size / 5, b = std::max(3, size / 4);
+        const int c0 = m + b / 2 - 1, c1 = size - m - b / 2;
+        const int pen = std::max(2, size / 10);
+        ThickLine(mem, c0, c0, c1, c0, pen, kLineBlue);
+        ThickLine(mem, c1, c0, c1, c1, pen, kLineBlue);
+        ThickLine(mem, c1, c1, c0, c1, pen, kLineBlue);
+        ThickLine(mem, c0, c1, c0, c0, pen, kLineBlue);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int x = (corner & 1) ? size - m - b : m - 1;
+            const int y = (corner & 2) ? size - m - b : m - 1;
+            FillBox(mem, RECT{x, y, x + b, y + b}, RGB(64, 64, 64));
+            FillBox(mem, RECT{x + 1, y + 1, x + b - 1, y + b - 1}, RGB(192, 192, 192));
+        }
     }
-    DeleteObject(face);
-    DeleteObject(dark);
-    SelectObject(dc, mask);
-    PatBlt(dc, 0, 0, size, size, BLACKNESS);  // opaque everywhere
-    SelectObject(dc, old);
-    DeleteDC(dc);
-
+    {
+        ScopedSelection clear(mem, mask.get());
+        PatBlt(mem, 0, 0, size, size, BLACKNESS);
+    }
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = colour;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colour);
-    return UniqueIcon(icon);
+    info.hbmMask = static_cast<HBITMAP>(mask.get());
+    info.hbmColor = static_cast<HBITMAP>(colour.get());
+    return UniqueIcon(CreateIconIndirect(&info));  // copies both bitmaps
 }
 
 }  // namespace window
