@@ -1,7 +1,7 @@
 // "Glass Gauge" and "Quartz" are display faces that Windows machines rarely have. Installed faces
 // stand in for them: a bold monospace face for the read-outs, a narrow bold face for the buttons
-// and the altitude box (whose 18 points must fit "99999.5"). (14-segment display faces were tried: they draw the decimal point as a
-// dot inside the previous digit's cell, and 12.5 then reads as 125.)
+// and the altitude box (whose 18 points must fit "99999.5"). 14-segment display faces were tried:
+// they draw the decimal point as a dot inside the previous digit's cell, so 12.5 reads as 125.
 #include "editor/window/fonts_win32.h"
 
 #include <windows.h>

@@ -60,11 +60,15 @@ Made ClassFor(const ControlLayout& row, bool groupStart) {
         case ControlKind::kFrame:
             return {WC_BUTTONW, (common & ~DWORD(WS_CLIPSIBLINGS)) | BS_GROUPBOX, 0};
         case ControlKind::kLabel: {
-            const DWORD align = row.align == Align::kRight ? SS_RIGHT : row.align == Align::kCenter ? SS_CENTER : SS_LEFT;
+            const DWORD align = row.align == Align::kRight    ? SS_RIGHT
+                                : row.align == Align::kCenter ? SS_CENTER
+                                                              : SS_LEFT;
             return {WC_STATICW, common | SS_NOPREFIX | align, 0};
         }
         case ControlKind::kEdit: {
-            const DWORD align = row.align == Align::kRight ? ES_RIGHT : row.align == Align::kCenter ? ES_CENTER : ES_LEFT;
+            const DWORD align = row.align == Align::kRight    ? ES_RIGHT
+                                : row.align == Align::kCenter ? ES_CENTER
+                                                              : ES_LEFT;
             const DWORD locked = (row.flags & kLocked) ? ES_READONLY : 0;
             return {WC_EDITW, common | WS_TABSTOP | ES_AUTOHSCROLL | align | locked, WS_EX_CLIENTEDGE};
         }
@@ -128,7 +132,7 @@ private:
     void OnTextChanged(HWND edit, ControlId id);
     void Paint();
     void EraseBackground(HDC dc);
-    LRESULT ControlColours(HDC dc, HWND control);
+    LRESULT ControlColours(UINT msg, HDC dc, HWND control);
 
     // The line button's manual drag.
     void BeginDrag();
@@ -158,6 +162,7 @@ private:
     // The caret of txtGndAlt as the user left it, for putting it back after an undone edit.
     std::optional<int> typedCaret_;
     int typedLength_ = 0;
+    HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
 };
 
 size_t RowIndex(ControlId id) {
@@ -231,8 +236,9 @@ void MainWindow::CreateControls() {
         const ControlLayout& row = kLayout[i];
         // An option starts a group unless it follows another option; every other control
         // starts its own group, so that arrow keys move only within an option group.
-        const bool groupStart = row.kind != ControlKind::kOption || i == 0 || kLayout[i - 1].kind != ControlKind::kOption ||
-                                kLayout[i - 1].frame != row.frame || uint16_t(row.id) == uint16_t(ControlId::kOptFSVers0);
+        const bool groupStart = row.kind != ControlKind::kOption || i == 0 ||
+                                kLayout[i - 1].kind != ControlKind::kOption || kLayout[i - 1].frame != row.frame ||
+                                row.id == ControlId::kOptFSVers0;
         const Made made = ClassFor(row, groupStart);
         const std::wstring caption = CaptionText(row.caption);
         const DWORD visible = (row.flags & kHidden) ? 0 : WS_VISIBLE;
@@ -434,12 +440,24 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                               (item->itemState & ODS_FOCUS) != 0);
             return TRUE;
         }
+        case WM_ACTIVATE:
+            // The focus comes back to the control that had it (a message box or another
+            // program took it meanwhile).
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+            } else if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) &&
+                       IsWindowVisible(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
+            break;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
-            return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return ControlColours(msg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == Control(ControlId::kTxtCFGLine) && LOWORD(lParam) == HTCLIENT &&
                 lineCursor_) {
@@ -597,10 +615,13 @@ LRESULT MainWindow::HandleControl(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT MainWindow::ControlColours(HDC dc, HWND control) {
+LRESULT MainWindow::ControlColours(UINT msg, HDC dc, HWND control) {
     const ControlId id = ControlId(GetDlgCtrlID(control));
     const ControlLayout* row = FindLayout(id);
-    if (!row) return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    const auto byDefault = [&] {
+        return DefWindowProcW(hwnd_, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    };
+    if (!row) return byDefault();
     const bool enabled = IsWindowEnabled(control) != FALSE;
     if (row->kind == ControlKind::kEdit) {
         // Locked boxes keep the look of text boxes (window colours) rather than greyed statics;
@@ -618,7 +639,7 @@ LRESULT MainWindow::ControlColours(HDC dc, HWND control) {
         SetTextColor(dc, row->id == ControlId::kLblProgram ? kLineBlue : GetSysColor(COLOR_BTNTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    return byDefault();
 }
 
 // The window's own background leaves out the shown controls (frames excepted: they are drawn

@@ -35,15 +35,16 @@ TEST(Layout, TwipsConvertAtCommonScreenResolutions) {
 // Each corner's latitude read-out stands beside its button on the outer side, its longitude
 // read-out above (north) or below (south) it, centred; the value texts lie under the shown ones.
 TEST(Layout, ReadOutsSurroundTheirCornerButtons) {
+    using C = ControlId;
     struct Corner {
         ControlId button, latShown, latValue, lonShown, lonValue;
         bool west, north;
     };
     const Corner corners[] = {
-        {ControlId::kCmdNW, ControlId::kTxtNWLat0, ControlId::kTxtNWLat1, ControlId::kTxtNWLon0, ControlId::kTxtNWLon1, true, true},
-        {ControlId::kCmdNE, ControlId::kTxtNELat0, ControlId::kTxtNELat1, ControlId::kTxtNELon0, ControlId::kTxtNELon1, false, true},
-        {ControlId::kCmdSE, ControlId::kTxtSELat0, ControlId::kTxtSELat1, ControlId::kTxtSELon0, ControlId::kTxtSELon1, false, false},
-        {ControlId::kCmdSW, ControlId::kTxtSWLat0, ControlId::kTxtSWLat1, ControlId::kTxtSWLon0, ControlId::kTxtSWLon1, true, false},
+        {C::kCmdNW, C::kTxtNWLat0, C::kTxtNWLat1, C::kTxtNWLon0, C::kTxtNWLon1, true, true},
+        {C::kCmdNE, C::kTxtNELat0, C::kTxtNELat1, C::kTxtNELon0, C::kTxtNELon1, false, true},
+        {C::kCmdSE, C::kTxtSELat0, C::kTxtSELat1, C::kTxtSELon0, C::kTxtSELon1, false, false},
+        {C::kCmdSW, C::kTxtSWLat0, C::kTxtSWLat1, C::kTxtSWLon0, C::kTxtSWLon1, true, false},
     };
     for (const Corner& c : corners) {
         SCOPED_TRACE(int(c.button));

@@ -161,7 +161,8 @@ protected:
         return box;
     }
     void Answer(const Box& box, int button) const {
-        PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
+        PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }));
     }
 
@@ -386,7 +387,8 @@ public:
 
     void Close() {
         if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_TIMEOUT) return;
-        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w; w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w;
+             w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
             if (pid == pi_.dwProcessId && !GetParent(w) && w != ServerWindow()) PostMessageW(w, WM_CLOSE, 0, 0);
