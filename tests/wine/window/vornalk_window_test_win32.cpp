@@ -311,6 +311,31 @@ TEST_F(VornalkTest, LineButtonBuildsOnShortPressAndDragsWhenHeld) {
     EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
 }
 
+// The drag follows the real pointer: leaving the line button puts its caption back, and the drop
+// on another control builds nothing.
+TEST_F(VornalkTest, DragLeavingTheLineButtonRestoresItsCaption) {
+    HWND button = Control(ControlId::kCmdDragLine);
+    const auto centreOf = [](HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const POINT onButton = centreOf(button);
+    ASSERT_TRUE(SetCursorPos(onButton.x, onButton.y));
+    ASSERT_TRUE(Send(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10)));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; }, 3000));
+    ASSERT_TRUE(Send(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(25, 10)));  // still over it
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Drag SCENERY.CFG Line   >>>");
+
+    const POINT onLine = centreOf(Control(ControlId::kTxtCFGLine));
+    ASSERT_TRUE(SetCursorPos(onLine.x, onLine.y));
+    ASSERT_TRUE(Send(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(25, 60)));
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+    ASSERT_TRUE(Send(button, WM_LBUTTONUP, 0, MAKELPARAM(25, 60)));
+    EXPECT_FALSE(WaitForBox(0));
+    EXPECT_EQ(TextOf(ControlId::kTxtCFGLine), L"NO DATA");
+}
+
 TEST_F(VornalkTest, ClosingAsksAndNoKeepsTheWindow) {
     PostMessageW(main_, WM_CLOSE, 0, 0);
     std::optional<Box> box = WaitForBox();
