@@ -583,16 +583,7 @@ LRESULT MainWindow::HandleControl(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
             case WM_CAPTURECHANGED:
                 if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd) AbandonDrag();
                 break;
-            case WM_KEYUP:
-                // The space bar builds the line as a short press does.
-                if (wParam == VK_SPACE && !dragging_) {
-                    LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-                    model_.OnMouseDown(id);
-                    model_.OnMouseUp(id);
-                    Apply();
-                    return result;
-                }
-                break;
+            // No keyboard action: the line is built by a release of a mouse button only.
         }
         return DefSubclassProc(hwnd, msg, wParam, lParam);
     }

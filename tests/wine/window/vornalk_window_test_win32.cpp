@@ -465,6 +465,17 @@ TEST_F(VornalkJourney, CornersAndAltitudeFromTheSimulatorMakeTheLines) {
     ASSERT_TRUE(Click(ControlId::kOptAction1));
     EXPECT_EQ(BuildLine(), L"Exclude=N47 12.34,E11 32.95,N47 6.01,E11 36.01,all");
 
+    // Back to Flatten with the four-sided shape: NE and SW come from two more positions (the
+    // hundredths are cut after the readings pass through single precision: 12.63 shows 12.62).
+    ASSERT_TRUE(Click(ControlId::kOptAction0));
+    ASSERT_TRUE(Click(ControlId::kOptArea1));
+    FlyTo("47.2105,11.6105");
+    Read(ControlId::kCmdNE);
+    FlyTo("47.0905,11.5405");
+    Read(ControlId::kCmdSW);
+    EXPECT_EQ(BuildLine(),
+              L"Flatten.0=1500,N47 12.34,E11 32.95,N47 12.62,E11 36.63,N47 6.01,E11 36.01,N47 5.42,E11 32.42");
+
     // A corner north of NW is refused with its notice, and SE keeps its values.
     FlyTo("47.3,11.6003");
     ClickForBox(ControlId::kCmdSE);
