@@ -254,11 +254,21 @@ constexpr char kInitLog[] =
 constexpr uint32_t kSpareAreaAddress = 0x20A46400;
 
 TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
-    SimulatorRun run("--at 47.2602,11.3439 --ground 1906");
+    // The log of an earlier run: a new start empties it.
+    SimulatorRun run("--at 47.2602,11.3439 --ground 1906", [](const fs::path& dir) {
+        std::ofstream(dir / "Modules" / "Zandrovelmist.out", std::ios::binary)
+            << kInitLog << "value found at 1234\n" << "Zandrovelmist deinit OK!\n";
+    });
     ASSERT_TRUE(run.Ready()) << "no request window appeared";
     // The window exists before the initialisation has closed its log: wait for the whole burst.
     WaitFor([&] { return run.Log() == kInitLog; }, 5s);
     EXPECT_EQ(run.Log(), kInitLog);
+
+    // The position the host was given, as the editor's readers see it.
+    EXPECT_EQ(Probe("position"),
+              "latitude:        47.260197  N47\xC2\xB0 15.61'\r\n"
+              "longitude:       11.3439  E11\xC2\xB0 20.63'\r\n"
+              "ground altitude: 1906 ft");
 
     EXPECT_EQ(Probe("read 0x0000 4"), "01 00 00 00");
     // The raw forms of the position the host was given.
