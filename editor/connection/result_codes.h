@@ -32,9 +32,11 @@ inline constexpr std::array<ResultRow, size_t(ResultCode::kCount)> kResultRows =
     {ResultCode::kSuccess, "success"},
     {ResultCode::kNoServer, "no server window: is the simulator running with the module loaded?"},
     {ResultCode::kRegisterFailed, "the request message could not be registered"},
-    {ResultCode::kSendFailedWithError, "the request message was not delivered: the system reported an error"},
+    // A server that never answers in time lands here: the system reports a time-out (1460).
+    {ResultCode::kSendFailedWithError,
+     "the request message was not delivered: the server did not answer in time, or the system refused the message"},
     {ResultCode::kAlreadyOpen, "a connection is open already"},
-    {ResultCode::kSendFailedNoError, "the request message was not delivered: the server did not answer in time"},
+    {ResultCode::kSendFailedNoError, "the request message was not delivered, and the system gave no reason"},
     {ResultCode::kAtomFailed, "the global atom that names the request block could not be added"},
     {ResultCode::kMappingFailed, "the request block could not be created, or a block of its name exists already"},
     {ResultCode::kViewFailed, "the request block could not be mapped"},

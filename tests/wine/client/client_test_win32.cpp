@@ -229,6 +229,23 @@ TEST(ProbeAgainstServer, ReadsWritesAndShowsThePosition) {
     EXPECT_EQ(RunProbe("watch 0x0564 4 --as s32 --count 1").out, std::to_string(kRawLatitude) + "\r\n");
 }
 
+// A server that takes every request but answers none in time: eleven sends of 2 s and ten pauses,
+// then the system's time-out error.
+TEST(ProbeAgainstServer, ServerThatNeverAnswersInTimeGivesThreeAfterElevenTries) {
+    ServerProcess server(ServerArguments() + " --stall 30000");
+    ASSERT_TRUE(server.Ready());
+    const auto start = std::chrono::steady_clock::now();
+    ProcessResult stalled = RunProbe("read 0x0564 4 --as s32");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(stalled.exitCode, 1u);
+    EXPECT_EQ(stalled.out, "");
+    EXPECT_EQ(stalled.err,
+              "zprobe: the request message was not delivered: the server did not answer in time, or the system "
+              "refused the message (result code 3, system error 1460)\r\n");
+    EXPECT_GE(elapsed, std::chrono::milliseconds(11 * 2000));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(29000));
+}
+
 TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
     ASSERT_EQ(FindServer(false), nullptr);
     ProcessResult none = RunProbe("read 0x0564 4 --as s32");

@@ -1,6 +1,7 @@
 // A request server for the client's tests: a top-level window of the module's class (or, with
 // --title, a window titled like the fallback server) that serves blocks from canned memory.
-//   zv_test_server [--title] [--lat RAW] [--lon RAW] [--ground RAW] [--answer N] [--lifetime MS]
+//   zv_test_server [--title] [--lat RAW] [--lon RAW] [--ground RAW] [--answer N] [--stall MS] [--lifetime MS]
+// --stall keeps the first request waiting that long before serving it, so that senders time out.
 #include <windows.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "protocol/records.h"
 #include "protocol/rendezvous.h"
@@ -22,6 +24,7 @@ struct ServerState {
     std::map<uint32_t, double> variables;
     UINT requestMessage = 0;
     LRESULT answer = 1;
+    DWORD stallMs = 0;
 };
 
 ServerState gState;
@@ -79,7 +82,10 @@ LRESULT ServeRequest(WPARAM atom) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == gState.requestMessage && message != 0) return ServeRequest(wParam);
+    if (message == gState.requestMessage && message != 0) {
+        if (gState.stallMs != 0) Sleep(std::exchange(gState.stallMs, 0));
+        return ServeRequest(wParam);
+    }
     switch (message) {
     case WM_TIMER:
         DestroyWindow(window);
@@ -110,6 +116,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (arg == "--lon") PutS32(0x056C, int32_t(value));
         if (arg == "--ground") PutS32(0x0020, int32_t(value));
         if (arg == "--answer") gState.answer = LRESULT(value);
+        if (arg == "--stall") gState.stallMs = DWORD(value);
         if (arg == "--lifetime") lifetimeMs = UINT(value);
     }
     gState.requestMessage = RegisterWindowMessageA(protocol::kRequestMessageName);
