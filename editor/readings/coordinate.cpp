@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+// The minutes are rounded twice, to double and then to single precision. On 32-bit x86 the x87
+// unit would hold the product in extended precision and round it once, straight to single
+// precision, which now and then gives the next hundredth; SSE2 arithmetic is IEEE double.
+#if defined(__GNUC__) && defined(__i386__)
+#pragma GCC target("sse2,fpmath=sse")
+#endif
+
 namespace readings {
 
 std::string FormatCoordinate(double value, bool isLatitude, bool withSymbols) {

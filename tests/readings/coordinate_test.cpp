@@ -31,6 +31,10 @@ constexpr Example kExamples[] = {
     // Hundredths below ten get a zero after the point; 180 degrees is not padded or wrapped.
     {11.60125, "N11\u00B0 36.07'", "N11 36.07", "E11 36.07", "E11\u00B0 36.07'"},
     {-180, "S180\u00B0 0.00'", "S180 0.00", "W180 0.00", "W180\u00B0 0.00'"},
+    // Under eight degrees the minutes need more than double precision: rounded to double first,
+    // then to single precision, they land a step below the hundredth that one rounding reaches.
+    {5.535666688283285, "N5\u00B0 32.13'", "N5 32.13", "E5 32.13", "E5\u00B0 32.13'"},
+    {0.00016666667070239783, "N0\u00B0 0.00'", "N0 0.00", "E0 0.00", "E0\u00B0 0.00'"},
 };
 
 TEST(FormatCoordinate, ExamplesInAllFourForms) {
