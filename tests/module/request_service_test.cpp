@@ -162,6 +162,7 @@ TEST_F(RequestServiceTest, SimulatorRangesAreTestedWholeBeforeCopying) {
     writer.AppendAddressWrite(0x20A43000 + testing::kDataAreaSize - 1, Bytes({1, 2}));
     writer.AppendRead(0x32FF, 8, 0);  // mapped offset whose bytes run past the fake area's end
     writer.AppendAddressRead(0x40000000, 2);
+    writer.AppendWrite(0x32FF, Bytes({1, 2}));  // through the offset map, running past the area's end
     ASSERT_EQ(Serve(), 1u);
     EXPECT_EQ(At(16, 4), Bytes({0, 0, 0, 0}));
     EXPECT_EQ(At(36, 4), Bytes({0, 0, 0, 0}));
