@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# The plug-in's PE tables: it exports exactly the data records Linkage and ImportTable by name,
+# The plug-in's PE tables: a PE32 image that exports exactly the data records Linkage and ImportTable by name,
 # and imports nothing but system libraries (everything else is linked in).
 # usage: check_exports.sh OBJDUMP DLL
 set -euo pipefail
 objdump="$1"
 dll="$2"
 dump="$("$objdump" -p "$dll")"
+
+# A 32-bit plug-in for a 32-bit simulator.
+if ! grep -qE '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$dump"; then
+    echo "not a PE32 image" >&2
+    exit 1
+fi
 
 exports="$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
     sed -nE 's/^\s*\[ *[0-9]+\] ([A-Za-z_@0-9]+)$/\1/p' | sort -u | tr '\n' ' ')"
