@@ -472,14 +472,15 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_CLOSE:
+        case WM_QUERYENDSESSION: {
+            // Also the end of the session closes the window only after its questions, so that
+            // unsaved scenery edits are not lost silently; a refusal holds the session open.
             if (dragging_) AbandonDrag();
-            if (model_.OnCloseRequest()) {
-                Apply();
-                DestroyWindow(hwnd_);
-            } else {
-                Apply();
-            }
-            return 0;
+            const bool closes = model_.OnCloseRequest();
+            Apply();
+            if (closes) DestroyWindow(hwnd_);
+            return msg == WM_CLOSE ? 0 : (closes ? TRUE : FALSE);
+        }
         case WM_DESTROY:
             timer_.Disarm();
             PostQuitMessage(0);

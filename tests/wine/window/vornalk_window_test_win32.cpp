@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -355,6 +356,33 @@ TEST_F(VornalkTest, ClosingAsksAndNoKeepsTheWindow) {
     DWORD code = 1;
     GetExitCodeProcess(pi_.hProcess, &code);
     EXPECT_EQ(code, 0u);
+}
+
+// The end of the session asks like any close: No holds the session (and the window) open.
+TEST_F(VornalkTest, EndOfSessionAsksLikeClosing) {
+    // The window answers only once its question is answered, so the query waits on a thread.
+    const auto query = [hwnd = main_] {
+        return std::async(std::launch::async, [hwnd] {
+            DWORD_PTR result = 2;
+            SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, kWaitMs, &result);
+            return result;
+        });
+    };
+    auto answer = query();
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Exiting");
+    EXPECT_EQ(box->text, L"Are you sure?");
+    Answer(*box, IDNO);
+    EXPECT_EQ(answer.get(), DWORD_PTR(FALSE));
+    EXPECT_TRUE(IsWindow(main_));
+
+    answer = query();
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    Answer(*box, IDYES);
+    EXPECT_EQ(answer.get(), DWORD_PTR(TRUE));
+    EXPECT_EQ(WaitForSingleObject(pi_.hProcess, kWaitMs), DWORD(WAIT_OBJECT_0));
 }
 
 // ---- The whole way: the real window against the stand-in simulator with the real module ----
