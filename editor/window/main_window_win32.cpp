@@ -28,10 +28,25 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
-bool IsCornerReading(ControlId id) {
-    return id == ControlId::kCmdNW || id == ControlId::kCmdNE || id == ControlId::kCmdSW ||
-           id == ControlId::kCmdSE || id == ControlId::kCmdGndAlt;
-}
+// Every reading blocks the window's thread until the simulator answers; the wait cursor shows
+// for each one, also for a reading that follows the answer to "Update existing values?" (the
+// message box leaves its own arrow behind).
+class WaitCursorReader final : public readings::PositionReader {
+public:
+    explicit WaitCursorReader(readings::PositionReader& inner) : inner_(inner) {}
+    float ReadLatitude() override { return Waiting(&readings::PositionReader::ReadLatitude); }
+    float ReadLongitude() override { return Waiting(&readings::PositionReader::ReadLongitude); }
+    float ReadGroundAltitude() override { return Waiting(&readings::PositionReader::ReadGroundAltitude); }
+
+private:
+    float Waiting(float (readings::PositionReader::*read)()) {
+        HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        const float value = (inner_.*read)();
+        SetCursor(previous);
+        return value;
+    }
+    readings::PositionReader& inner_;
+};
 
 bool IsSlot(ControlId id) {
     return id == ControlId::kTxtExclude ||
@@ -100,7 +115,8 @@ std::wstring CaptionText(std::string_view utf8) {
 class MainWindow {
 public:
     MainWindow(HINSTANCE instance, readings::PositionReader& reader, const MainWindowHooks& hooks)
-        : instance_(instance), hooks_(hooks), timer_(nullptr, kDragTimerId), model_(dialogs_, timer_, reader) {
+        : instance_(instance), hooks_(hooks), timer_(nullptr, kDragTimerId), reader_(reader),
+          model_(dialogs_, timer_, reader_) {
         model_.SetSceneryPanel(hooks.sceneryPanel);
     }
     MainWindow(const MainWindow&) = delete;
@@ -145,6 +161,7 @@ private:
     MainWindowHooks hooks_;
     platform::Win32Dialogs dialogs_;
     platform::Win32OneShotTimer timer_;
+    WaitCursorReader reader_;
     MainWindowModel model_;
 
     HWND hwnd_ = nullptr;
@@ -502,11 +519,8 @@ void MainWindow::OnCommand(ControlId id, WORD code, HWND control) {
     if (id == ControlId::kCmdDragLine) return;
     if (row->kind == ControlKind::kButton || row->kind == ControlKind::kPictureButton ||
         row->kind == ControlKind::kOption || row->kind == ControlKind::kCheck) {
-        // A reading blocks the window's thread until the simulator answers.
-        HCURSOR previous = IsCornerReading(id) ? SetCursor(LoadCursorW(nullptr, IDC_WAIT)) : nullptr;
         model_.OnClick(id);
         Apply();
-        if (previous) SetCursor(previous);
     }
 }
 
