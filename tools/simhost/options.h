@@ -17,7 +17,7 @@ struct Options {
     double groundFeet = 0.0;  // ground altitude below the aircraft
     std::map<uint32_t, double> variables;     // --var ID=VALUE
     std::map<uint32_t, std::string> texts;    // --text ID=TEXT
-    std::string eventsFile;                   // --events FILE: emptied at start, a line per event; "" for none
+    std::string eventsFile;                   // --events FILE: a line appended per event; "" for none
     std::optional<double> exitAfterSeconds;   // --exit-after SECONDS
     uint8_t selector = 0;                     // --selector N: the selector byte
 };
@@ -33,8 +33,8 @@ ParseResult ParseOptions(std::span<const std::string_view> arguments);
 inline constexpr char kUsage[] =
     "usage: simhost [--at LAT,LON] [--ground FEET] [--var ID=VALUE]... [--text ID=TEXT]...\n"
     "               [--events FILE] [--exit-after SECONDS] [--selector N]\n"
-    "  --events FILE   emptied at start; then one line \"event 0x<ID> param <N>\" per event a module\n"
-    "                  raises (ID in upper-case hexadecimal, N signed decimal)\n"
+    "  --events FILE   appends one line \"event 0x<ID> param <N>\" per event a module raises\n"
+    "                  (ID in upper-case hexadecimal, N signed decimal)\n"
     "  --selector N    the selector byte at 0x20CE3605 (default 0)\n";
 
 }  // namespace simhost

@@ -342,9 +342,6 @@ int Run(HINSTANCE instance) {
         const std::string& kept = host.variables.KeepText(id, text);
         host.variables.SetLow32(id, uint32_t(reinterpret_cast<uintptr_t>(kept.c_str())));
     }
-    if (!host.options.eventsFile.empty()) {
-        if (std::FILE* file = std::fopen(host.options.eventsFile.c_str(), "wb")) std::fclose(file);
-    }
     FillPanelServices();
 
     if (!CreateHostWindow(instance)) return 4;
