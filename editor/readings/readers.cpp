@@ -3,6 +3,13 @@
 
 #include <cmath>
 
+// The conversions are computed in IEEE double precision and then narrowed; on 32-bit x86 the x87
+// unit would keep extended precision (or whatever the process's control word says) and could tip
+// a ground altitude that lies at a half onto the other side.
+#if defined(__GNUC__) && defined(__i386__)
+#pragma GCC target("sse2,fpmath=sse")
+#endif
+
 namespace readings {
 namespace {
 
