@@ -147,6 +147,7 @@ private:
     void OnCommand(ControlId id, WORD code, HWND control);
     void OnTextChanged(HWND edit, ControlId id);
     void Paint();
+    void ExcludeShownControls(HDC dc);
     void EraseBackground(HDC dc);
     LRESULT ControlColours(UINT msg, HDC dc, HWND control);
 
@@ -650,8 +651,7 @@ LRESULT MainWindow::ControlColours(UINT msg, HDC dc, HWND control) {
 
 // The window's own background leaves out the shown controls (frames excepted: they are drawn
 // over it), so that neither the fill nor the corner lines paint over them.
-void MainWindow::EraseBackground(HDC dc) {
-    const int saved = SaveDC(dc);
+void MainWindow::ExcludeShownControls(HDC dc) {
     for (const ControlLayout& row : kLayout) {
         HWND control = Control(row.id);
         if (row.kind == ControlKind::kFrame || !control || !IsWindowVisible(control)) continue;
@@ -660,6 +660,11 @@ void MainWindow::EraseBackground(HDC dc) {
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
+}
+
+void MainWindow::EraseBackground(HDC dc) {
+    const int saved = SaveDC(dc);
+    ExcludeShownControls(dc);
     RECT client;
     GetClientRect(hwnd_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -669,14 +674,7 @@ void MainWindow::EraseBackground(HDC dc) {
 void MainWindow::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    for (const ControlLayout& row : kLayout) {
-        HWND control = Control(row.id);
-        if (row.kind == ControlKind::kFrame || !control || !IsWindowVisible(control)) continue;
-        RECT r;
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-    }
+    ExcludeShownControls(dc);
     RECT client;
     GetClientRect(hwnd_, &client);
 
