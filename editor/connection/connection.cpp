@@ -8,8 +8,6 @@
 namespace connection {
 namespace {
 
-constexpr uint32_t kErrorAlreadyExists = 183;  // what the system reports for a name already in use
-
 bool Fail(ResultCode& result, ResultCode code) {
     result = code;
     return false;

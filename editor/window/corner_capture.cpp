@@ -112,27 +112,26 @@ bool MainWindowModel::ShapeToRectangular() {
         Notify("SE Too West");
         return false;
     }
-    for (Corner c : {Corner::kNE, Corner::kSW}) {
-        const CornerControls& row = CornerRow(c);
-        SetEnabled(row.button, false);
-        SetVisible(row.button, false);
-        for (ControlId t : {row.latShown, row.latValue, row.lonShown, row.lonValue}) SetEnabled(t, false);
-        SetVisible(row.latShown, false);
-        SetVisible(row.lonShown, false);
-    }
+    ShowPolygonCorners(false);
     SetText(ControlId::kLblArea, "Rectangular");
     return true;
 }
 
-void MainWindowModel::ShapeToPolygon() {
+// NE and SW exist only in the four-sided shape: their buttons and both texts of their read-outs
+// are enabled with it, and the buttons and shown texts appear with it. Their values are kept.
+void MainWindowModel::ShowPolygonCorners(bool shown) {
     for (Corner c : {Corner::kNE, Corner::kSW}) {
         const CornerControls& row = CornerRow(c);
-        SetEnabled(row.button, true);
-        SetVisible(row.button, true);
-        for (ControlId t : {row.latShown, row.latValue, row.lonShown, row.lonValue}) SetEnabled(t, true);
-        SetVisible(row.latShown, true);
-        SetVisible(row.lonShown, true);
+        SetEnabled(row.button, shown);
+        SetVisible(row.button, shown);
+        for (ControlId t : {row.latShown, row.latValue, row.lonShown, row.lonValue}) SetEnabled(t, shown);
+        SetVisible(row.latShown, shown);
+        SetVisible(row.lonShown, shown);
     }
+}
+
+void MainWindowModel::ShapeToPolygon() {
+    ShowPolygonCorners(true);
     SetText(ControlId::kLblArea, "Polygonal");
 }
 

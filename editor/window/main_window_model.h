@@ -149,6 +149,7 @@ private:
     void OnShapeClick(Shape shape);
     bool ShapeToRectangular();  // false when refused
     void ShapeToPolygon();
+    void ShowPolygonCorners(bool shown);
     void OnExclTypeClick(int index);
     void ReadGroundAltitude();
     void ClickGndAlt();
