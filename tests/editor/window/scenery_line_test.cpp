@@ -1,5 +1,5 @@
 // The scenery line's three forms, its missing-value notice, and the line button's press and drag.
-#include "tests/window/model_fixture.h"
+#include "tests/editor/window/model_fixture.h"
 
 namespace window::test {
 namespace {

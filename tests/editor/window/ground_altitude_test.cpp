@@ -1,5 +1,5 @@
 // The ground altitude box: read, steps, click on "?" and the validation of every change.
-#include "tests/window/model_fixture.h"
+#include "tests/editor/window/model_fixture.h"
 
 namespace window::test {
 namespace {

@@ -1,5 +1,5 @@
 // Start state, "New" and closing the main window.
-#include "tests/window/model_fixture.h"
+#include "tests/editor/window/model_fixture.h"
 
 namespace window::test {
 namespace {

@@ -1,5 +1,5 @@
 // Corner capture with its order checks, and the action, shape and exclusion type choices.
-#include "tests/window/model_fixture.h"
+#include "tests/editor/window/model_fixture.h"
 
 namespace window::test {
 namespace {
