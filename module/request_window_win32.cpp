@@ -8,6 +8,7 @@
 #include "module/module_shell.h"
 #include "module/request_block.h"
 #include "module/request_service.h"
+#include "platform/handle_win32.h"
 #include "platform/panel_services_win32.h"
 #include "platform/sim_memory_win32.h"
 #include "protocol/rendezvous.h"
@@ -19,34 +20,6 @@ HWND gRequestWindow = nullptr;
 UINT gRequestMessage = 0;  // 0 until registered; message 0 (WM_NULL) must never count as a request
 
 constexpr size_t kAtomNameBufferSize = 260;
-
-class MappingHandle {
-public:
-    explicit MappingHandle(HANDLE handle) : handle_(handle) {}
-    ~MappingHandle() {
-        if (handle_) CloseHandle(handle_);
-    }
-    MappingHandle(const MappingHandle&) = delete;
-    MappingHandle& operator=(const MappingHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-class MappedView {
-public:
-    explicit MappedView(void* view) : view_(view) {}
-    ~MappedView() {
-        if (view_) UnmapViewOfFile(view_);
-    }
-    MappedView(const MappedView&) = delete;
-    MappedView& operator=(const MappedView&) = delete;
-    uint8_t* Bytes() const { return static_cast<uint8_t*>(view_); }
-
-private:
-    void* view_;
-};
 
 // The view's readable extent as the memory manager reports it, never more than one block: the
 // client's mapping may be smaller than a block (then the last page ends it) or larger.
@@ -61,11 +34,12 @@ uint32_t ViewSize(const void* view) {
 LRESULT ServeNamedBlock(WPARAM wParam) {
     char name[kAtomNameBufferSize] = {};
     if (GlobalGetAtomNameA(ATOM(LOWORD(wParam)), name, int(sizeof name)) == 0) return 0;
-    MappingHandle mapping(OpenFileMappingA(FILE_MAP_WRITE, FALSE, name));
-    if (!mapping.Get()) return 0;
-    MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0));
-    if (!view.Bytes()) return 0;
-    SpanBlock block(std::span<uint8_t>(view.Bytes(), ViewSize(view.Bytes())));
+    const platform::KernelHandle mapping(OpenFileMappingA(FILE_MAP_WRITE, FALSE, name));
+    if (!mapping) return 0;
+    const platform::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0));
+    if (!view) return 0;
+    auto* const bytes = static_cast<uint8_t*>(view.Get());
+    SpanBlock block(std::span<uint8_t>(bytes, ViewSize(bytes)));
     return LRESULT(ServeBlock(block, Context()));
 }
 

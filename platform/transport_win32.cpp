@@ -3,38 +3,34 @@
 
 #include <windows.h>
 
+#include "platform/handle_win32.h"
+
 namespace platform {
 namespace {
 
 class Win32View final : public SharedView {
 public:
-    Win32View(void* address, size_t size) : address_(address), size_(size) {}
-    ~Win32View() override { UnmapViewOfFile(address_); }
-    Win32View(const Win32View&) = delete;
-    Win32View& operator=(const Win32View&) = delete;
-    std::span<uint8_t> Bytes() override { return {static_cast<uint8_t*>(address_), size_}; }
+    Win32View(void* address, size_t size) : view_(address), size_(size) {}
+    std::span<uint8_t> Bytes() override { return {static_cast<uint8_t*>(view_.Get()), size_}; }
 
 private:
-    void* address_;
+    MappedView view_;
     size_t size_;
 };
 
 class Win32Mapping final : public SharedMapping {
 public:
     Win32Mapping(HANDLE handle, uint32_t size) : handle_(handle), size_(size) {}
-    ~Win32Mapping() override { CloseHandle(handle_); }
-    Win32Mapping(const Win32Mapping&) = delete;
-    Win32Mapping& operator=(const Win32Mapping&) = delete;
 
     std::unique_ptr<SharedView> MapWritable() override {
         // Length 0 maps the whole block; its size is the one the block was created with.
-        void* address = MapViewOfFile(handle_, FILE_MAP_WRITE, 0, 0, 0);
+        void* address = MapViewOfFile(handle_.Get(), FILE_MAP_WRITE, 0, 0, 0);
         if (address == nullptr) return nullptr;
         return std::make_unique<Win32View>(address, size_);
     }
 
 private:
-    HANDLE handle_;
+    KernelHandle handle_;
     uint32_t size_;
 };
 
