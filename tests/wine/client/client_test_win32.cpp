@@ -11,15 +11,13 @@
 #include "editor/readings/readers.h"
 #include "platform/transport_win32.h"
 #include "protocol/rendezvous.h"
+#include "tests/wine/common/wine_test_win32.h"
 
 namespace {
 
-// Build paths come as Unix paths; Wine shows the root as drive Z:.
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return "Z:" + path;
-}
+using winetest::OwnedHandle;
+using winetest::ProcessOutput;
+using winetest::WindowsPath;
 
 const std::string kServerPath = WindowsPath(ZV_TEST_SERVER);
 const std::string kProbePath = WindowsPath(ZV_ZPROBE);
@@ -29,22 +27,6 @@ constexpr int32_t kRawLatitude = 5245996;
 constexpr int32_t kRawLongitude = -1459149521;
 constexpr int32_t kRawGround = 1000;
 
-class Handle {
-public:
-    explicit Handle(HANDLE h = nullptr) : h_(h) {}
-    ~Handle() { Reset(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE Get() const { return h_; }
-    void Reset(HANDLE h = nullptr) {
-        if (h_ != nullptr && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-        h_ = h;
-    }
-
-private:
-    HANDLE h_;
-};
-
 HWND FindServer(bool titled) {
     return titled ? FindWindowExA(nullptr, nullptr, nullptr, protocol::kFallbackServerTitle)
                   : FindWindowExA(nullptr, nullptr, protocol::kClientSearchClass, nullptr);
@@ -53,77 +35,23 @@ HWND FindServer(bool titled) {
 // The test server, started in its own process and stopped at the end of the scope.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& arguments, bool titled = false) : titled_(titled) {
-        std::string commandLine = "\"" + kServerPath + "\" " + arguments + (titled ? " --title" : "");
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info = {};
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-            return;
-        process_.Reset(info.hProcess);
-        CloseHandle(info.hThread);
-        for (int i = 0; i < 200 && window_ == nullptr; ++i) {
-            window_ = FindServer(titled);
-            if (window_ == nullptr) Sleep(50);
-        }
+    explicit ServerProcess(const std::string& arguments, bool titled = false) {
+        if (!server_.Start("\"" + kServerPath + "\" " + arguments + (titled ? " --title" : ""))) return;
+        winetest::WaitFor([&] { return (window_ = FindServer(titled)) != nullptr; }, std::chrono::seconds(10));
     }
     ~ServerProcess() {
-        if (process_.Get() == nullptr) return;
         if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
-        WaitForSingleObject(process_.Get(), 5000);
+        server_.WaitForExit(5000);
     }
     bool Ready() const { return window_ != nullptr; }
 
 private:
-    bool titled_;
-    Handle process_;
+    winetest::ChildProcess server_;
     HWND window_ = nullptr;
 };
 
-struct ProcessResult {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    return text;
-}
-
-ProcessResult RunProbe(const std::string& arguments) {
-    ProcessResult result;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) return result;
-    if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return result;
-    Handle outR(outRead), outW(outWrite), errR(errRead), errW(errWrite);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-
-    std::string commandLine = "\"" + kProbePath + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-        return result;
-    Handle process(info.hProcess);
-    CloseHandle(info.hThread);
-    outW.Reset();
-    errW.Reset();
-    result.out = ReadAll(outRead);  // small outputs: stderr's pipe never fills meanwhile
-    result.err = ReadAll(errRead);
-    WaitForSingleObject(info.hProcess, 30000);
-    GetExitCodeProcess(info.hProcess, &result.exitCode);
-    return result;
+ProcessOutput RunProbe(const std::string& arguments) {
+    return winetest::RunCaptured("\"" + kProbePath + "\" " + arguments);
 }
 
 std::string ServerArguments() {
@@ -182,7 +110,7 @@ TEST(ClientAgainstServer, ExistingBlockOfTheProcessNameGivesSeven) {
     ServerProcess server(ServerArguments());
     ASSERT_TRUE(server.Ready());
     const std::string name = protocol::BlockName(GetCurrentProcessId());
-    Handle squatter(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x8000, name.c_str()));
+    OwnedHandle squatter(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x8000, name.c_str()));
     ASSERT_NE(squatter.Get(), nullptr);
     connection::Connection client(platform::SystemTransport());
     connection::ResultCode result;
@@ -208,14 +136,14 @@ TEST(ProbeAgainstServer, ReadsWritesAndShowsThePosition) {
     ServerProcess server(ServerArguments());
     ASSERT_TRUE(server.Ready());
 
-    ProcessResult read = RunProbe("read 0x0564 4 --as s32");
+    ProcessOutput read = RunProbe("read 0x0564 4 --as s32");
     EXPECT_EQ(read.exitCode, 0u) << read.err;
     EXPECT_EQ(read.out, std::to_string(kRawLatitude) + "\r\n");
 
-    ProcessResult hex = RunProbe("read 1388 4");
+    ProcessOutput hex = RunProbe("read 1388 4");
     EXPECT_EQ(hex.out, "2F 25 07 A9\r\n");  // -1459149521 as little-endian bytes
 
-    ProcessResult position = RunProbe("position");
+    ProcessOutput position = RunProbe("position");
     EXPECT_EQ(position.exitCode, 0u) << position.err;
     EXPECT_EQ(position.out,
               "latitude:        47.205704  N47\xC2\xB0 12.34'\r\n"
@@ -235,7 +163,7 @@ TEST(ProbeAgainstServer, ServerThatNeverAnswersInTimeGivesThreeAfterElevenTries)
     ServerProcess server(ServerArguments() + " --stall 30000");
     ASSERT_TRUE(server.Ready());
     const auto start = std::chrono::steady_clock::now();
-    ProcessResult stalled = RunProbe("read 0x0564 4 --as s32");
+    ProcessOutput stalled = RunProbe("read 0x0564 4 --as s32");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(stalled.exitCode, 1u);
     EXPECT_EQ(stalled.out, "");
@@ -248,7 +176,7 @@ TEST(ProbeAgainstServer, ServerThatNeverAnswersInTimeGivesThreeAfterElevenTries)
 
 TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
     ASSERT_EQ(FindServer(false), nullptr);
-    ProcessResult none = RunProbe("read 0x0564 4 --as s32");
+    ProcessOutput none = RunProbe("read 0x0564 4 --as s32");
     EXPECT_EQ(none.exitCode, 1u);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err,
@@ -257,11 +185,11 @@ TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
     for (const char* bad : {"", "read 0x0564", "read 0x0564 3 --as s32", "read 0x0564 4 --as f16", "write 0x10 5",
                             "write 0x10 --as u8 256", "setvar 1 x", "frobnicate"}) {
         SCOPED_TRACE(bad);
-        ProcessResult usage = RunProbe(bad);
+        ProcessOutput usage = RunProbe(bad);
         EXPECT_EQ(usage.exitCode, 2u);
         EXPECT_NE(usage.err.find("usage: zprobe"), std::string::npos);
     }
-    ProcessResult help = RunProbe("--help");
+    ProcessOutput help = RunProbe("--help");
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_NE(help.out.find("zprobe watch OFFSET SIZE"), std::string::npos);
 }

@@ -6,171 +6,44 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "protocol/rendezvous.h"
+#include "tests/wine/common/simulator_run_win32.h"
+#include "tests/wine/common/wine_test_win32.h"
 #include "tools/simhost/window_ids.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Build paths are Unix paths; Wine reaches them through drive Z:.
-std::string WindowsPath(std::string path) {
-    if (!path.empty() && path.front() == '/') {
-        for (char& c : path) c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
-}
-
-std::string FileContents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
-
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~OwnedHandle() { Reset(); }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    void Reset(HANDLE handle = nullptr) {
-        if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = handle;
-    }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// A top-level window of the given class that belongs to process `pid`.
-HWND FindWindowOf(DWORD pid, const char* className) {
-    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w;
-         w = FindWindowExA(nullptr, w, className, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == pid) return w;
-    }
-    return nullptr;
-}
+using winetest::OwnedHandle;
+using winetest::WaitFor;
+using winetest::WindowsPath;
 
 // One run of the stand-in simulator with the module, in a scratch directory of its own.
-class SimulatorRun {
+class SimulatorRun : public winetest::SimulatorRun {
 public:
-    // prepare sees the scratch directory before the host starts in it.
-    explicit SimulatorRun(const std::string& arguments, const std::function<void(const fs::path&)>& prepare = {}) {
-        static int runs = 0;
-        dir_ = fs::temp_directory_path() /
-               ("zv_module_host_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Modules");
-        fs::copy_file(WindowsPath(ZV_MODULE_DLL), dir_ / "Modules" / "Zandrovelmist.dll");
-        if (prepare) prepare(dir_);
-        // The safety net: the host ends by itself should this program die before closing it.
-        std::string commandLine =
-            "\"" + WindowsPath(ZV_SIMHOST_EXE) + "\" --exit-after 120 --events events.txt " + arguments;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.string().c_str(),
-                            &startup, &info))
-            return;
-        CloseHandle(info.hThread);
-        process_.Reset(info.hProcess);
-        pid_ = info.dwProcessId;
-        requestWindow_ = nullptr;
-        WaitFor([&] { return (requestWindow_ = FindWindowOf(pid_, protocol::kServerClassName)) != nullptr; });
-    }
+    explicit SimulatorRun(const std::string& arguments, const std::function<void(const fs::path&)>& prepare = {})
+        : winetest::SimulatorRun(ZV_MODULE_DLL, ZV_SIMHOST_EXE, "--events events.txt " + arguments, prepare) {}
 
-    ~SimulatorRun() {
-        if (Running()) {
-            TerminateProcess(process_.Get(), 1);
-            WaitForSingleObject(process_.Get(), 10000);
-        }
-        process_.Reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    HWND HostWindow() const { return FindWindowOf(pid_, simhost::kWindowClass); }
-    bool Ready() const { return requestWindow_ != nullptr; }
-    bool Running() const { return process_.Get() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
-    HWND RequestWindow() const { return requestWindow_; }
-
-    // Closes the host as a user would; its modules are shut down on the way out.
-    bool Close() {
-        HWND window = HostWindow();
-        if (!window) return false;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        return WaitForSingleObject(process_.Get(), 20000) == WAIT_OBJECT_0;
-    }
-
-    std::string Log() const { return FileContents(dir_ / "Modules" / "Zandrovelmist.out"); }
-    std::string Events() const { return FileContents(dir_ / "events.txt"); }
-
-private:
-    fs::path dir_;
-    OwnedHandle process_;
-    DWORD pid_ = 0;
-    HWND requestWindow_ = nullptr;
+    std::string Log() const { return FileText(fs::path("Modules") / "Zandrovelmist.out"); }
+    std::string Events() const { return FileText("events.txt"); }
 };
 
 // Runs zprobe with the given arguments; its standard output, or nothing when it failed.
 std::optional<std::string> Probe(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
-    OwnedHandle reader(readEnd);
-    OwnedHandle writer(writeEnd);
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string commandLine = "\"" + WindowsPath(ZV_ZPROBE_EXE) + "\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-        return std::nullopt;
-    CloseHandle(info.hThread);
-    OwnedHandle process(info.hProcess);
-    writer.Reset();  // the pipe ends when zprobe's copy of it closes
-    std::string output;
-    char buffer[512];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-    if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 1);
-        return std::nullopt;
-    }
-    DWORD code = 1;
-    GetExitCodeProcess(process.Get(), &code);
-    if (code != 0) return std::nullopt;
+    winetest::ProcessOutput run = winetest::RunCaptured("\"" + WindowsPath(ZV_ZPROBE_EXE) + "\" " + arguments);
+    std::fputs(run.err.c_str(), stderr);
+    if (!run.finished || run.exitCode != 0) return std::nullopt;
+    std::string output = run.out;
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     return output;
 }

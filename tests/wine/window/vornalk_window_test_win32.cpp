@@ -6,67 +6,31 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "editor/window/controls.h"
 #include "editor/window/layout.h"
 #include "protocol/rendezvous.h"
+#include "tests/wine/common/wine_test_win32.h"
+#if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
+#include "tests/wine/common/simulator_run_win32.h"
+#endif
 
 namespace {
 
 using namespace std::chrono_literals;
 using window::ControlId;
+using winetest::kWaitMs;
+using winetest::Text;
+using winetest::WaitFor;
 
-constexpr DWORD kWaitMs = 20000;
-
-// The build machine's path as Wine sees it (drive Z: is the root of the Unix file system).
-std::wstring WinePath(const std::string& unixPath) {
-    std::wstring out;
-    if (!unixPath.empty() && unixPath[0] == '/') out = L"Z:";
-    for (char c : unixPath) out += c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(c));
-    return out;
-}
-
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[1024] = {};
-    // WM_GETTEXT crosses processes with its buffer; a timeout keeps a hung window from hanging us.
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                        5000, &got);
-    return std::wstring(buffer, size_t(got));
-}
-
-template <class Pred>
-bool WaitFor(Pred pred, DWORD ms = kWaitMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return pred();
-}
-
-struct BoxSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
-    auto* search = reinterpret_cast<BoxSearch*>(lParam);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, int(std::size(cls)));
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == search->pid && std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
+// A visible message box of process `pid`, or null.
+HWND FindBox(DWORD pid) {
+    return winetest::FindTopWindow(
+        pid, [](HWND w) { return winetest::ClassOf(w) == L"#32770" && IsWindowVisible(w); });
 }
 
 struct Box {
@@ -79,41 +43,21 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
         SetProcessDPIAware();
-        std::wstring command = L"\"" + WinePath(VORNALK_EXE) + L"\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""))
             << "cannot start " << VORNALK_EXE << " (error " << GetLastError() << ")";
-        WaitForInputIdle(pi_.hProcess, kWaitMs);
+        WaitForInputIdle(editor_.Handle(), kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
             main_ = FindMainWindow();
             return main_ != nullptr && IsWindowVisible(main_);
         })) << "no window \"Vornalk\" of the started process";
     }
 
-    void TearDown() override {
-        if (pi_.hProcess) {
-            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(pi_.hProcess, 1);
-                WaitForSingleObject(pi_.hProcess, kWaitMs);
-            }
-            CloseHandle(pi_.hThread);
-            CloseHandle(pi_.hProcess);
-        }
-    }
+    void TearDown() override { editor_.End(); }
 
     HWND FindMainWindow() const {
-        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, L"Vornalk"); w;
-             w = FindWindowExW(nullptr, w, nullptr, L"Vornalk")) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == pi_.dwProcessId && !GetParent(w)) {
-                wchar_t cls[64] = {};
-                GetClassNameW(w, cls, int(std::size(cls)));
-                if (std::wstring(cls) != L"#32770") return w;
-            }
-        }
-        return nullptr;
+        return winetest::FindTopWindow(editor_.Id(), [](HWND w) {
+            return !GetParent(w) && Text(w) == L"Vornalk" && winetest::ClassOf(w) != L"#32770";
+        });
     }
 
     HWND Control(ControlId id) const { return GetDlgItem(main_, int(id)); }
@@ -145,18 +89,12 @@ protected:
     }
 
     std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const {
-        BoxSearch search{pi_.dwProcessId, nullptr};
-        WaitFor(
-            [&] {
-                search.found = nullptr;
-                EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-                return search.found != nullptr;
-            },
-            ms);
-        if (!search.found) return std::nullopt;
-        Box box{search.found, Text(search.found), {}};
+        HWND found = nullptr;
+        WaitFor([&] { return (found = FindBox(editor_.Id())) != nullptr; }, std::chrono::milliseconds(ms));
+        if (!found) return std::nullopt;
+        Box box{found, Text(found), {}};
         WaitFor([&] {
-            box.text = Text(GetDlgItem(search.found, 0xFFFF));
+            box.text = Text(GetDlgItem(found, 0xFFFF));
             return !box.text.empty();
         });
         return box;
@@ -167,7 +105,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }));
     }
 
-    PROCESS_INFORMATION pi_{};
+    winetest::ChildProcess editor_;
     HWND main_ = nullptr;
 };
 
@@ -346,15 +284,15 @@ TEST_F(VornalkTest, ClosingAsksAndNoKeepsTheWindow) {
     EXPECT_TRUE(GetDlgItem(box->hwnd, IDYES) && GetDlgItem(box->hwnd, IDNO));
     Answer(*box, IDNO);
     EXPECT_TRUE(IsWindow(main_));
-    EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 300), DWORD(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(editor_.Handle(), 300), DWORD(WAIT_TIMEOUT));
 
     PostMessageW(main_, WM_CLOSE, 0, 0);
     box = WaitForBox();
     ASSERT_TRUE(box);
     Answer(*box, IDYES);
-    ASSERT_EQ(WaitForSingleObject(pi_.hProcess, kWaitMs), DWORD(WAIT_OBJECT_0));
+    ASSERT_EQ(WaitForSingleObject(editor_.Handle(), kWaitMs), DWORD(WAIT_OBJECT_0));
     DWORD code = 1;
-    GetExitCodeProcess(pi_.hProcess, &code);
+    GetExitCodeProcess(editor_.Handle(), &code);
     EXPECT_EQ(code, 0u);
 }
 
@@ -382,84 +320,20 @@ TEST_F(VornalkTest, EndOfSessionAsksLikeClosing) {
     ASSERT_TRUE(box);
     Answer(*box, IDYES);
     EXPECT_EQ(answer.get(), DWORD_PTR(TRUE));
-    EXPECT_EQ(WaitForSingleObject(pi_.hProcess, kWaitMs), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(editor_.Handle(), kWaitMs), DWORD(WAIT_OBJECT_0));
 }
 
 // ---- The whole way: the real window against the stand-in simulator with the real module ----
 
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
 
-namespace fs = std::filesystem;
-
-// One run of the stand-in simulator, in a scratch folder whose Modules folder holds the module;
-// the aircraft stands where --at puts it.
-class Simulator {
-public:
-    explicit Simulator(const std::string& arguments) {
-        static int runs = 0;
-        dir_ = fs::temp_directory_path() /
-               ("vornalk_journey_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Modules");
-        fs::copy_file(fs::path(WinePath(ZV_MODULE_DLL)), dir_ / "Modules" / "Zandrovelmist.dll");
-        // --exit-after: the host ends by itself should the test die before closing it.
-        std::wstring command = L"\"" + WinePath(ZV_SIMHOST_EXE) + L"\" --exit-after 120 " +
-                               std::wstring(arguments.begin(), arguments.end());
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.wstring().c_str(), &si,
-                            &pi_))
-            return;
-        WaitFor([&] { return ServerWindow() != nullptr; });
-    }
-    ~Simulator() {
-        if (pi_.hProcess) {
-            Close();
-            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
-            WaitForSingleObject(pi_.hProcess, kWaitMs);
-            CloseHandle(pi_.hThread);
-            CloseHandle(pi_.hProcess);
-        }
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
-
-    // The module's request window, once the module has started.
-    HWND ServerWindow() const {
-        for (HWND w = FindWindowExA(nullptr, nullptr, protocol::kServerClassName, nullptr); w;
-             w = FindWindowExA(nullptr, w, protocol::kServerClassName, nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == pi_.dwProcessId) return w;
-        }
-        return nullptr;
-    }
-    bool Ready() const { return ServerWindow() != nullptr; }
-
-    void Close() {
-        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_TIMEOUT) return;
-        for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w;
-             w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == pi_.dwProcessId && !GetParent(w) && w != ServerWindow()) PostMessageW(w, WM_CLOSE, 0, 0);
-        }
-        WaitForSingleObject(pi_.hProcess, 10000);
-    }
-
-private:
-    fs::path dir_;
-    PROCESS_INFORMATION pi_{};
-};
-
 class VornalkJourney : public VornalkTest {
 protected:
     // Puts the aircraft at `at` (LAT,LON in degrees) above ground of `feet`, by a fresh simulator.
     void FlyTo(const std::string& at, int feet = 0) {
-        sim_.reset();
-        sim_ = std::make_unique<Simulator>("--at " + at + " --ground " + std::to_string(feet));
+        CloseSimulator();
+        sim_ = std::make_unique<winetest::SimulatorRun>(ZV_MODULE_DLL, ZV_SIMHOST_EXE,
+                                                        "--at " + at + " --ground " + std::to_string(feet));
         ASSERT_TRUE(sim_->Ready()) << "the stand-in simulator did not start the module";
     }
     // A corner or altitude reading: the click returns once the window has read and stored it.
@@ -471,7 +345,16 @@ protected:
         return TextOf(ControlId::kTxtCFGLine);
     }
 
-    std::unique_ptr<Simulator> sim_;
+    void CloseSimulator() {
+        if (sim_) sim_->Close();
+        sim_.reset();
+    }
+    void TearDown() override {
+        CloseSimulator();
+        VornalkTest::TearDown();
+    }
+
+    std::unique_ptr<winetest::SimulatorRun> sim_;
 };
 
 TEST_F(VornalkJourney, CornersAndAltitudeFromTheSimulatorMakeTheLines) {
@@ -520,7 +403,7 @@ TEST_F(VornalkJourney, CornersAndAltitudeFromTheSimulatorMakeTheLines) {
     EXPECT_EQ(TextOf(ControlId::kTxtSELat0), L"N47\u00B0 6.01'");
 
     // Without a simulator a reading gives 0 at once.
-    sim_.reset();
+    CloseSimulator();
     ClickForBox(ControlId::kCmdNew);
     box = WaitForBox();
     ASSERT_TRUE(box);
