@@ -6,6 +6,8 @@
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/readers.h"
+#include "protocol/records.h"
+#include "protocol/rendezvous.h"
 #include "tools/zprobe/values.h"
 
 namespace zprobe {
@@ -30,7 +32,8 @@ const char kUsage[] =
     "      stores the double VALUE into the simulator variable ID\n"
     "  zprobe --help\n"
     "\n"
-    "OFFSET, SIZE, ID, MS and N are decimal or hexadecimal with 0x (0x0564 or 1380).\n"
+    "OFFSET, SIZE, ID, MS and N are decimal or hexadecimal with 0x (0x0564 or 1380). One request\n"
+    "holds at most 32492 bytes for a read and 32496 for a write.\n"
     "TYPE is one of: hex (default: bytes as upper-case hex pairs, \"01 00 FF\"), u8 s8 u16 s16 u32 s32\n"
     "u64 s64 (little-endian integers; SIZE a multiple of the width gives several, separated by\n"
     "spaces), f32 f64 (floats), text (bytes up to the first zero byte, others as \\xNN).\n"
@@ -41,6 +44,15 @@ const char kUsage[] =
     "client's result code are printed), 2 for bad arguments.\n";
 
 namespace {
+
+// One record and the terminator behind it must stay within the client's fill limit, so a size is
+// checked against this before any buffer of that size exists.
+constexpr uint32_t MaxPayload(protocol::RecordType type) {
+    return protocol::kFillLimit - protocol::kRecordShapes[size_t(type)].headerSize - protocol::kTerminatorSize;
+}
+constexpr uint32_t kMaxReadSize = MaxPayload(protocol::RecordType::kRead);
+constexpr uint32_t kMaxWriteSize = MaxPayload(protocol::RecordType::kWrite);
+static_assert(kMaxReadSize == 32492 && kMaxWriteSize == 32496);
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -217,6 +229,9 @@ int Run(const std::vector<std::string>& args, connection::Connection& connection
         auto offset = ParseNumber(p[1]);
         auto size = ParseNumber(p[2]);
         if (!offset || !size || *size == 0) return Usage(output, "bad OFFSET or SIZE");
+        if (*size > kMaxReadSize)
+            return Usage(output, "SIZE is larger than one request holds (at most " + std::to_string(kMaxReadSize) +
+                                     " bytes)");
         if (*size % type.width != 0) return Usage(output, "SIZE is not a multiple of the type's width");
         if (command == "read") return probe.Read(*offset, *size, type);
         return probe.Watch(*offset, *size, type, parsed->intervalMs, parsed->count);
@@ -226,6 +241,9 @@ int Run(const std::vector<std::string>& args, connection::Connection& connection
         auto offset = ParseNumber(p[1]);
         auto bytes = ParseValue(p[2], type);
         if (!offset || !bytes) return Usage(output, "bad OFFSET or VALUE");
+        if (bytes->size() > kMaxWriteSize)
+            return Usage(output, "VALUE is longer than one request holds (at most " + std::to_string(kMaxWriteSize) +
+                                     " bytes)");
         return probe.Write(*offset, *bytes);
     }
     if (command == "position") {
