@@ -3,6 +3,41 @@
 # A folder's library is every .cpp file in it; files ending in _win32.cpp talk to Windows and are
 # compiled only in the win32 tree. Nothing else may include <windows.h>.
 
+# The release's version: every program and the DLL carry it in their version resource, and
+# scripts/dist names the package after it (it reads version.txt in the build folder).
+set(ZV_VERSION 1.0.0)
+string(REPLACE "." ";" zv_version_parts ${ZV_VERSION})
+list(GET zv_version_parts 0 ZV_VERSION_MAJOR)
+list(GET zv_version_parts 1 ZV_VERSION_MINOR)
+list(GET zv_version_parts 2 ZV_VERSION_PATCH)
+file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${ZV_VERSION}\n")
+
+# zv_version_resource(<target> "<description>")
+# Gives a program or DLL of the win32 tree its version resource (FILEVERSION, ProductVersion,
+# the description and the file name shown by Explorer). Does nothing elsewhere.
+function(zv_version_resource target description)
+    if(NOT WIN32 OR NOT TARGET ${target})
+        return()
+    endif()
+    get_target_property(type ${target} TYPE)
+    get_target_property(name ${target} OUTPUT_NAME)
+    if(NOT name)
+        set(name ${target})
+    endif()
+    if(type STREQUAL "SHARED_LIBRARY")
+        set(ZV_RES_FILETYPE VFT_DLL)
+        set(ZV_RES_FILE ${name}.dll)
+    else()
+        set(ZV_RES_FILETYPE VFT_APP)
+        set(ZV_RES_FILE ${name}.exe)
+    endif()
+    set(ZV_RES_NAME ${name})
+    set(ZV_RES_DESCRIPTION "${description}")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
+
 function(zv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
