@@ -1,0 +1,162 @@
+// The profile file engine: lookups as the Windows profile functions answer them, and writes that
+// change one line or insert one and leave every other byte alone.
+#include "editor/scenery/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using scenery::ProfileFile;
+
+struct Lookup {
+    const char* file;
+    const char* section;
+    const char* key;
+    std::string expected;
+};
+
+TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
+    const std::string longValue(5000, 'x');
+    const std::string quotedLong = "\"" + std::string(4095, 'q') + "\"";
+    const std::string quotedFull = "\"" + std::string(4094, 'q') + "\"";
+    const std::string fileLong = "[A]\r\nk=" + longValue + "\r\n";
+    const std::string fileQuotedLong = "[A]\r\nk=" + quotedLong + "\r\n";
+    const std::string fileQuotedFull = "[A]\r\nk=" + quotedFull + "\r\n";
+    const Lookup cases[] = {
+        {"[Area.001]\r\nTitle=Base\r\n", "Area.001", "Title", "Base"},
+        {"[AREA.001]\r\ntitle=Base\r\n", "Area.001", "Title", "Base"},          // names without case
+        {"[Area.001]\r\nFlatten.0 =  100,N1 \t\r\n", "Area.001", "Flatten.0", "100,N1"},  // blanks
+        {"[Area.001]\r\n\t Title\t=\tBase\r\n", "Area.001", "Title", "Base"},
+        {"[A]\r\nk=\"quoted\"\r\n", "A", "k", "quoted"},
+        {"[A]\r\nk='single'\r\n", "A", "k", "single"},
+        {"[A]\r\nk=\" inner \"\r\n", "A", "k", " inner "},
+        {"[A]\r\nk=\"unbalanced\r\n", "A", "k", "\"unbalanced"},
+        {"[A]\r\nk=\"mixed'\r\n", "A", "k", "\"mixed'"},
+        {"[A]\r\nk=\"\r\n", "A", "k", "\""},
+        {"[A]\r\nk=\"\"\"\r\n", "A", "k", "\""},
+        {"[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+        {"[A]\r\nk=\r\n", "A", "k", ""},
+        {"[A]\r\nk\r\n", "A", "k", ""},                        // no "=": no value
+        {"[A]\r\nk\r\nk=late\r\n", "A", "k", ""},             // the first key counts
+        {"[A]\r\nk=one\r\nK=two\r\n", "A", "k", "one"},
+        {"[A]\r\nk=one\r\n[a]\r\nk=two\r\nm=three\r\n", "A", "m", ""},  // the first section counts
+        {"[A]\r\nk=one\r\n[B]\r\nk=two\r\n", "B", "k", "two"},
+        {"[ A ]\r\nk=v\r\n", "A", "k", ""},                   // a header name is taken as written
+        {"  [A]  \r\nk=v\r\n", "A", "k", "v"},
+        {"[A] tail\r\nk=v\r\n", "A", "k", "v"},
+        {"[A]x]\r\nk=v\r\n", "A]x", "k", "v"},                // up to the last "]"
+        {"[A]\r\n[B\r\nk=v\r\n", "A", "k", "v"},              // "[" without "]" is an ordinary line
+        {"[A]\r\n[B\r\nk=v\r\n", "A", "[B", ""},
+        {"[A]\r\n;k=v\r\n", "A", ";k", "v"},                  // comments are keys to a lookup
+        {"[A]\nk=lf\n", "A", "k", "lf"},
+        {"[A]\rk=cr\r", "A", "k", "cr"},
+        {"[A]\r\nk=last", "A", "k", "last"},
+        {"\xEF\xBB\xBF[A]\r\nk=bom\r\n", "A", "k", "bom"},
+        {"[A]\r\nk=\xEF\xBB\xBFnot a mark\r\n", "A", "k", "\xEF\xBB\xBFnot a mark"},
+        {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "z\xFCRICH", "title", "Z\xFCrich"},  // Windows-1252 letters
+        {"[A]\r\nk=\x1A v \x0B\r\n", "A", "k", "v"},
+        {"", "A", "k", ""},
+        {" \t \r\n  \n", "A", "k", ""},
+        {"k=before\r\n[A]\r\n", "", "k", "before"},
+        {fileLong.c_str(), "A", "k", std::string(4095, 'x')},
+        {fileQuotedLong.c_str(), "A", "k", std::string(4094, 'q')},
+        {fileQuotedFull.c_str(), "A", "k", std::string(4094, 'q')},
+    };
+    for (const Lookup& c : cases) {
+        const ProfileFile file(c.file);
+        EXPECT_EQ(file.GetString(c.section, c.key), c.expected)
+            << "file " << testing::PrintToString(std::string(c.file).substr(0, 60)) << " [" << c.section << "] "
+            << c.key;
+    }
+}
+
+TEST(ProfileFileLookup, SectionWithEntries) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[General]\r\nTitle=FS9 World Scenery\r\n", true},
+        {"[general]\r\nx\r\n", true},                 // a line without "=" is an entry
+        {"[General]\r\n=x\r\n", true},
+        {"[General]\r\n\r\n[Area.001]\r\nTitle=a\r\n", false},
+        {"[General]\r\n;only a comment\r\n", false},
+        {"[General]\r\n  ; comment\r\nk=v\r\n", true},
+        {"[General]\r\n[General]\r\nk=v\r\n", false},  // only the first section of the name counts
+        {"[Area.001]\r\nTitle=a\r\n", false},
+        {"", false},
+        {"   \r\n", false},
+        {"General=1\r\n", false},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(ProfileFile(text).SectionHasEntries("General"), expected) << text;
+}
+
+struct Write {
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+TEST(ProfileFileWrite, ChangesOneLineOrInsertsOne) {
+    const Write cases[] = {
+        // The key's line is replaced, with the caller's spelling and no blanks; its line end stays.
+        {"[A]\r\nTitle=a\r\n flatten.0 = old \r\nLayer=1\r\n", "A", "Flatten.0", "new",
+         "[A]\r\nTitle=a\r\nFlatten.0=new\r\nLayer=1\r\n"},
+        {"[A]\nFlatten.0=old\n", "a", "Flatten.0", "", "[A]\nFlatten.0=\n"},
+        {"[A]\r\nFlatten.0\r\n", "A", "Flatten.0", "v", "[A]\r\nFlatten.0=v\r\n"},
+        {"[A]\r\nk=1\r\nk=2\r\n", "A", "k", "3", "[A]\r\nk=3\r\nk=2\r\n"},
+        // A new key goes after the section's last non-blank line, before the blank lines.
+        {"[A]\r\nTitle=a\r\n\r\n[B]\r\nTitle=b\r\n", "A", "Exclude", "x",
+         "[A]\r\nTitle=a\r\nExclude=x\r\n\r\n[B]\r\nTitle=b\r\n"},
+        {"[A]\r\n\r\n\r\n[B]\r\n", "A", "k", "v", "[A]\r\nk=v\r\n\r\n\r\n[B]\r\n"},
+        {"[A]\nTitle=a\n[B]\n", "A", "k", "v", "[A]\nTitle=a\nk=v\n[B]\n"},
+        {"[A]\r\nTitle=a", "A", "k", "v", "[A]\r\nTitle=a\r\nk=v\r\n"},
+        {"[A]\nTitle=a", "A", "k", "v", "[A]\nTitle=a\nk=v\n"},
+        {"[A]", "A", "k", "v", "[A]\r\nk=v\r\n"},
+        {"[A]\r\nTitle=a\r\n  \t", "A", "k", "v", "[A]\r\nTitle=a\r\nk=v\r\n  \t"},
+        {"[A]\r\nk=1\r\n[A]\r\nm=2\r\n", "A", "m", "3", "[A]\r\nk=1\r\nm=3\r\n[A]\r\nm=2\r\n"},
+        // A section not in the file is appended with the line.
+        {"[A]\r\nk=1\r\n", "B", "k", "2", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n"},
+        {"[A]\r\nk=1", "B", "k", "2", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n"},
+        {"[A]\nk=1\n", "B", "k", "2", "[A]\nk=1\n[B]\nk=2\n"},
+        {"", "B", "k", "2", "[B]\r\nk=2\r\n"},
+        {"\xEF\xBB\xBF[A]\r\n", "A", "k", "v", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
+    };
+    for (const Write& c : cases) {
+        ProfileFile file(c.before);
+        file.WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(file.Bytes(), c.after) << testing::PrintToString(std::string(c.before)) << " [" << c.section
+                                         << "] " << c.key << "=" << c.value;
+        // The index follows the write, and a fresh read of the bytes agrees with it.
+        EXPECT_EQ(file.GetString(c.section, c.key), std::string(c.value));
+        EXPECT_EQ(ProfileFile(file.Bytes()).GetString(c.section, c.key), std::string(c.value));
+    }
+}
+
+TEST(ProfileFileWrite, SeriesOfWritesReadsBackLikeAFreshLoad) {
+    ProfileFile file("[General]\r\nTitle=x\r\n\r\n[Area.001]\r\nTitle=One\r\nLayer=1\r\n\r\n[Area.002]\r\n"
+                     "Title=Two\r\nFlatten.0=a\r\nFlatten.1=b\r\n");
+    const char* keys[] = {"Flatten.0", "Flatten.1", "Flatten.2", "Exclude"};
+    int n = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const char* section : {"Area.001", "area.002", "Area.003"})
+            for (const char* key : keys) file.WriteString(section, key, round == 1 ? "" : std::to_string(n++));
+    const ProfileFile fresh(file.Bytes());
+    for (const char* section : {"Area.001", "Area.002", "Area.003"})
+        for (const char* key : keys) {
+            EXPECT_EQ(file.GetString(section, key), fresh.GetString(section, key)) << section << key;
+            EXPECT_FALSE(file.GetString(section, key).empty());
+        }
+    EXPECT_EQ(file.GetString("Area.002", "Title"), "Two");
+    EXPECT_EQ(file.Bytes().find("[Area.003]"), file.Bytes().rfind("[Area.003]"));
+}
+
+TEST(ProfileFileWrite, ValueWithLineEndIsIndexedAsTheFileNowReads) {
+    ProfileFile file("[A]\r\nk=1\r\n");
+    file.WriteString("A", "k", "2\r\n[B]\r\nm=3");
+    EXPECT_EQ(file.Bytes(), "[A]\r\nk=2\r\n[B]\r\nm=3\r\n");
+    EXPECT_EQ(file.GetString("B", "m"), "3");
+    EXPECT_EQ(file.GetString("A", "k"), "2");
+}
+
+}  // namespace
