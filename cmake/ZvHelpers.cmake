@@ -38,8 +38,19 @@ function(zv_version_resource target description)
     target_sources(${target} PRIVATE ${rc})
 endfunction()
 
+option(ZV_WERROR "Treat compiler warnings as errors" ON)
+
+# One warning set for every target, in every build type.
 function(zv_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion)
+    if(ZV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 reports false overlaps in std::string's inlined copies at -O3: GCC bug 105651
+        # (insert and "literal" + string) and bug 105329 (assigning a one-character literal).
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
 endfunction()
 
 # zv_library(<name> DIR <dir> [PORTABLE_ONLY] [DEPS <targets>...])
