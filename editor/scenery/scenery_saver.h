@@ -1,0 +1,105 @@
+// Saving the changed areas into scenery.cfg: the "Save  CFG" button's questions, a backup under a
+// name never used before, the slot keys of every changed area written into the file's bytes as
+// read at save time, the pass that drops slot lines without value, and the new contents put in
+// place of the old in one step through a temporary file in the same folder.
+//
+// scenery.cfg holds at every moment either all its old bytes or all its new ones. A failing step
+// stops the save with one notice that names the file, the step and the system's reason; the
+// caller then keeps the table's edits and its changed mark, so the user can save again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+
+namespace scenery {
+
+// The slot keys of an area, in the order in which they are written.
+inline constexpr size_t kSavedSlotCount = 11;
+inline constexpr std::array<std::string_view, kSavedSlotCount> kSavedSlotKeys{
+    "Flatten.0", "Flatten.1", "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5",
+    "Flatten.6", "Flatten.7", "Flatten.8", "Flatten.9", "Exclude",
+};
+
+// What the save needs of one row of the area table.
+struct SaveRow {
+    std::string section;   // the row's key: the name of its [Area.nnn] section
+    std::string modified;  // the row's Modified column; only a row marked exactly "YES" is written
+    std::array<std::string, kSavedSlotCount> slots;  // values in kSavedSlotKeys order; "" = no key
+};
+
+// The simulator folders of the scenery panel's state.
+struct SaveFolders {
+    int fsVersion = 0;  // 7 FS2000, 8 FS2002, 9 FS2004, anything else: none
+    std::string fsPath2000;
+    std::string fsPath2002;
+    std::string fsPath2004;
+};
+
+inline constexpr std::string_view kSaveTitle = "Saving SCENERY.CFG";
+inline constexpr std::string_view kSceneryFileName = "\\SCENERY.CFG";
+inline constexpr std::string_view kTemporaryFileName = "\\~Vornalk~";
+
+// folder + "\SCENERY_Vornalk.CFG" for n = 0, folder + "\SCENERY_Vornalk[n].CFG" for n >= 1.
+std::string BackupName(std::string_view folder, uint32_t n);
+
+// The file's bytes after the slot-key writes of every "YES" row (only the lines written change,
+// one line per new key is inserted) and the pass that drops the lines of the exact form
+// "<slot key>=" and ends every line with CR LF.
+std::string SavedBytes(std::string bytes, std::span<const SaveRow> rows);
+
+// The line pass alone: lines end at LF (a CR before it belongs to the line end); every kept line
+// is written with CR LF; a line that is exactly a slot key and "=" is dropped.
+std::string DropEmptySlotLines(std::string_view bytes);
+
+// The steps of a save that can fail, for the failure notice.
+enum class SaveStep : uint8_t {
+    kFindBackupName,
+    kReadScenery,
+    kWriteBackup,
+    kCheckBackup,
+    kWriteTemporary,
+    kReplaceScenery,
+    kCount
+};
+
+enum class SaveOutcome : uint8_t {
+    kNothingChanged,  // "Nothing has changed" was shown
+    kDeclined,        // No to "Are you sure?"
+    kNoVersion,       // FSVersion names no simulator: nothing saved, nothing shown
+    kSaved,           // scenery.cfg holds the saved areas: reload it (LoadSceneryFile)
+    kFailed,          // the failure notice was shown; scenery.cfg is as it was
+};
+
+class SceneryFileSaver {
+public:
+    SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs) : files_(files), dialogs_(dialogs) {}
+
+    struct Result {
+        SaveOutcome outcome;
+        std::string folder;  // the folder saved into (kSaved, kFailed); reload from it with the version
+        bool operator==(const Result&) const = default;
+    };
+
+    // `cmdSave` click. On kSaved the caller runs LoadSceneryFile(folder, FSVersion), which clears
+    // CfgModified; on every other outcome the table and CfgModified stay as they are.
+    Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows);
+
+    // `SaveSceneryFile`: true when scenery.cfg now holds the saved areas. The version is not used.
+    bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows);
+
+private:
+    bool Fail(SaveStep step, std::string_view file, std::string_view sceneryPath, const platform::FileStatus& status,
+              std::string_view afterwards = {});
+
+    platform::FileSystem& files_;
+    platform::Dialogs& dialogs_;
+};
+
+}  // namespace scenery
