@@ -1,0 +1,64 @@
+// Registers the serving benchmarks of every batch kind for one simulator memory, each beside its
+// floor, so that a program measures a figure and its floor in the same run, one after the other.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench/support/serving.h"
+#include "module/request_block.h"
+#include "module/request_service.h"
+
+namespace bench {
+
+// A simulator memory with the data area and the selector byte in place, and how the floor finds
+// the bytes behind an address in it.
+struct MemorySetup {
+    std::function<std::unique_ptr<platform::SimMemory>()> make;
+    AddressToBytes bytesAt;
+};
+
+inline void ServeBatch(benchmark::State& state, Batch batch, const MemorySetup& setup) {
+    std::unique_ptr<platform::SimMemory> memory = setup.make();
+    if (!memory) {
+        state.SkipWithError("the simulator memory could not be set up");
+        return;
+    }
+    ModuleUnderTest module(*memory);
+    PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
+    module::SpanBlock block(prepared.block);
+    for (auto _ : state) benchmark::DoNotOptimize(module::ServeBlock(block, module.context));
+    state.SetItemsProcessed(state.iterations() * prepared.records);
+    state.counters["records"] = double(prepared.records);
+}
+
+inline void CopyBatch(benchmark::State& state, Batch batch, const MemorySetup& setup) {
+    std::unique_ptr<platform::SimMemory> memory = setup.make();
+    if (!memory) {
+        state.SkipWithError("the simulator memory could not be set up");
+        return;
+    }
+    ModuleUnderTest module(*memory);
+    PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
+    for (auto _ : state) {
+        CopyAll(prepared.copies);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * prepared.records);
+    state.counters["records"] = double(prepared.records);
+}
+
+// "Serve/<batch>/<memoryName>" for each batch, and, when floor is set, "Serve/<batch>/Floor"
+// (one memcpy per record) right before it.
+inline void RegisterServing(const std::string& memoryName, const MemorySetup& setup, bool floor) {
+    for (const BatchRow& row : kBatches) {
+        const std::string prefix = std::string("Serve/") + row.name + "/";
+        if (floor) benchmark::RegisterBenchmark((prefix + "Floor").c_str(), CopyBatch, row.batch, setup);
+        benchmark::RegisterBenchmark((prefix + memoryName).c_str(), ServeBatch, row.batch, setup);
+    }
+}
+
+}  // namespace bench
