@@ -3,7 +3,6 @@
 #include "editor/scenery/profile_file.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace scenery {
@@ -19,24 +18,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-// Small letter of each byte: ASCII, the Latin-1 capitals of Windows-1252 (0xC0-0xDE but the
-// multiplication sign) and its four capitals in 0x80-0x9F (S, OE and Z with caron, Y diaeresis).
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[size_t(c)] = static_cast<unsigned char>(c);
-    for (int c = 'A'; c <= 'Z'; ++c) t[size_t(c)] = static_cast<unsigned char>(c + 0x20);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7) t[size_t(c)] = static_cast<unsigned char>(c + 0x20);
-    t[0x8A] = 0x9A;
-    t[0x8C] = 0x9C;
-    t[0x8E] = 0x9E;
-    t[0x9F] = 0xFF;
-    return t;
-}
-constexpr auto kFold = MakeFoldTable();
-static_assert(kFold['A'] == 'a' && kFold['z'] == 'z' && kFold['['] == '[' && kFold[0xC4] == 0xE4 &&
-              kFold[0xD7] == 0xD7 && kFold[0xDF] == 0xDF && kFold[0x8A] == 0x9A && kFold[0x9F] == 0xFF);
 
 // A value as the profile functions hand it out: one pair of enclosing quotes of the same kind
 // removed, then cut to the buffer. A quoted value that fills the buffer exactly loses its last
@@ -55,7 +36,8 @@ std::string BufferedValue(std::string_view value) {
 
 std::string FoldCase(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded) c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return folded;
 }
 
@@ -81,7 +63,7 @@ ProfileFile::Line ProfileFile::ParseLine(std::string text, Eol eol, bool first) 
         const size_t close = s.rfind(']');
         if (close != std::string_view::npos && close > 0) {
             line.kind = Kind::kHeader;
-            line.foldedName = FoldCase(s.substr(1, close - 1));
+            line.foldedName = FoldCase(Trim(s.substr(1, close - 1)));
             line.text = std::move(text);
             return line;
         }

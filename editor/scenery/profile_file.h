@@ -4,11 +4,11 @@
 // Lookup rules (those of GetPrivateProfileStringA / GetPrivateProfileSectionA):
 // - lines end at CR, LF or CR LF; blanks (tab, LF, VT, FF, CR, Ctrl-Z, space) around a line are
 //   ignored; a UTF-8 byte order mark before the first line is skipped;
-// - "[name]" opens a section whose name is the text between "[" and the last "]", as written;
+// - "[name]" opens a section named by the text between "[" and the last "]", without blanks;
 //   a "[" line without a later "]" is an ordinary line;
 // - any other line is a key: the text before the first "=" without its blanks, and the value after
 //   it without its blanks; a line without "=" is a key without value (it reads as absent);
-// - section and key names compare without regard to case (ASCII and Windows-1252 letters);
+// - section and key names compare without regard to ASCII case (bytes above 127 as they are);
 //   the first matching section and, in it, the first matching key count;
 // - one pair of enclosing quotes (both ' or both ") is removed and the value cut to 4095 bytes.
 #pragma once
@@ -87,7 +87,7 @@ private:
     mutable bool bytesStale_ = false;
 };
 
-// Section and key names compare with this folding: ASCII and Windows-1252 capitals to small.
+// Section and key names compare with this folding: ASCII capitals to small, other bytes kept.
 std::string FoldCase(std::string_view text);
 
 }  // namespace scenery

@@ -43,7 +43,7 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
         {"[A]\r\nk=one\r\nK=two\r\n", "A", "k", "one"},
         {"[A]\r\nk=one\r\n[a]\r\nk=two\r\nm=three\r\n", "A", "m", ""},  // the first section counts
         {"[A]\r\nk=one\r\n[B]\r\nk=two\r\n", "B", "k", "two"},
-        {"[ A ]\r\nk=v\r\n", "A", "k", ""},                   // a header name is taken as written
+        {"[ A ]\r\nk=v\r\n", "A", "k", "v"},                  // blanks inside the brackets do not count
         {"  [A]  \r\nk=v\r\n", "A", "k", "v"},
         {"[A] tail\r\nk=v\r\n", "A", "k", "v"},
         {"[A]x]\r\nk=v\r\n", "A]x", "k", "v"},                // up to the last "]"
@@ -55,7 +55,8 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
         {"[A]\r\nk=last", "A", "k", "last"},
         {"\xEF\xBB\xBF[A]\r\nk=bom\r\n", "A", "k", "bom"},
         {"[A]\r\nk=\xEF\xBB\xBFnot a mark\r\n", "A", "k", "\xEF\xBB\xBFnot a mark"},
-        {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "z\xFCRICH", "title", "Z\xFCrich"},  // Windows-1252 letters
+        {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "z\xDCRICH", "title", "Z\xFCrich"},
+        {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "Z\xFCrich", "Title", ""},  // only ASCII letters fold
         {"[A]\r\nk=\x1A v \x0B\r\n", "A", "k", "v"},
         {"", "A", "k", ""},
         {" \t \r\n  \n", "A", "k", ""},
