@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/common/wine_test_win32.h"
+
 namespace {
 
 std::vector<std::string> ShippedFiles() {
@@ -15,9 +17,7 @@ std::vector<std::string> ShippedFiles() {
     std::string all = ZV_SHIPPED;
     for (size_t start = 0; start <= all.size();) {
         const size_t end = std::min(all.find('|', start), all.size());
-        std::string path = all.substr(start, end - start);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        files.push_back("Z:" + path);  // Wine's drive for the Unix root
+        files.push_back(winetest::WindowsPath(all.substr(start, end - start)));
         start = end + 1;
     }
     return files;
