@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The release zip as a user meets it: unpacked into a folder whose name has spaces and letters
+# beyond ASCII, it holds exactly the shipped files, and every program starts from there under
+# Wine: zprobe --help; simhost with the module copied into its Modules folder (found by its
+# window, served through the module, closed by a close message, the log written); Vornalk (found
+# by its window, then ended). Needs a DISPLAY.
+#
+# usage: package_test.sh ZIP
+set -uo pipefail
+
+zip="$(realpath "$1")"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEARCH=win32
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")"
+place="$work/Scenery tools Ærø Ünïcødé Ελλάδα"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # <description> <command...>
+    if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
+}
+wait_until() {  # <seconds> <command...>
+    local limit=$(($1 * 10)); shift
+    for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+mkdir -p "$place"
+unzip -q "$zip" -d "$place" || { echo "FAIL  unzip $zip"; exit 1; }
+name="$(basename "$zip" .zip)"
+dir="$place/$name"
+version="${name#Vornalk-}"
+
+listing() { (cd "$place" && find . -type f | sort | tr '\n' ' '); }
+expected="./$name/LICENSE.txt ./$name/README.txt ./$name/Vornalk.exe ./$name/Zandrovelmist.dll ./$name/simhost.exe ./$name/zprobe.exe "
+check "the zip holds one folder $name with the shipped files" test "$(listing)" = "$expected"
+check "README.txt names version $version and ends its lines in CR LF" \
+    bash -c 'head -n 1 "$1" | grep -q "$2"$'"'"'\r'"'"' && ! grep -q "@VERSION@" "$1" && [ "$(grep -c $'"'"'\r$'"'"' "$1")" -eq "$(grep -c "" "$1")" ]' \
+    _ "$dir/README.txt" "$version"
+check "LICENSE.txt is the MIT licence of the Vornalk authors" \
+    grep -q "Copyright (c) 2026 the Vornalk authors" "$dir/LICENSE.txt"
+
+in_dir() { (cd "$dir" && timeout 30 wine "$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
+help_works() { in_dir zprobe.exe --help | grep -q '^usage: zprobe COMMAND'; }
+check "zprobe --help" help_works
+
+# What the guide says: the module goes into the Modules folder of the simulator's folder.
+mkdir -p "$dir/Modules" && cp "$dir/Zandrovelmist.dll" "$dir/Modules/"
+(cd "$dir" && exec wine simhost.exe --at 47.2602,11.3439 --ground 1906 >/dev/null 2>&1) &
+simhost=$!
+pids+=("$simhost")
+window_of() { xdotool search --all --pid "$1" --name "^$2\$" >/dev/null 2>&1; }
+module_answers() { [ "$(in_dir zprobe.exe read 0 4)" = "01 00 00 00" ]; }
+check "simhost starts and shows its window" wait_until 30 window_of "$simhost" simhost
+check "the module in the Modules folder answers zprobe" wait_until 30 module_answers
+check "simhost ends on a close message" \
+    bash -c 'cd "$1" && timeout 30 wine taskkill /im simhost.exe >/dev/null 2>&1' _ "$dir"
+ended() { ! kill -0 "$1" 2>/dev/null; }
+check "simhost has ended" wait_until 20 ended "$simhost"
+log_complete() {
+    [ "$(head -n 1 "$dir/Modules/Zandrovelmist.out" 2>/dev/null | tr -d '\r')" = "Zandrovelmist init OK!" ] &&
+        [ "$(tail -n 1 "$dir/Modules/Zandrovelmist.out" | tr -d '\r')" = "Zandrovelmist deinit OK!" ]
+}
+check "the module's log in the Modules folder holds its start and its end" log_complete
+
+(cd "$dir" && exec wine Vornalk.exe >/dev/null 2>&1) &
+vornalk=$!
+pids+=("$vornalk")
+check "Vornalk starts and shows its window" wait_until 30 window_of "$vornalk" Vornalk
+check "Vornalk is still running" kill -0 "$vornalk"
+
+echo "package test: $failures failed"
+[ "$failures" -eq 0 ]
