@@ -29,8 +29,9 @@ class HostSubject : public Subject {
 public:
     HostSubject() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("zv_fs_") + info->name() + "_" + std::to_string(counter_++));
+        std::string name = std::string("zv_fs_") + info->name() + "_" + std::to_string(counter_++);
+        for (char& c : name) c = c == '/' ? '_' : c;  // parameterised tests are named "Test/Param"
+        dir_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
