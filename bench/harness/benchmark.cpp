@@ -356,9 +356,12 @@ bool ReportUnrecognizedArguments(int argc, char** argv) {
 
 std::size_t RunSpecifiedBenchmarks() {
     const Flags& flags = TheFlags();
+    // A leading '-' selects the benchmarks that do not match, as in Google Benchmark.
+    const bool negative = !flags.filter.empty() && flags.filter[0] == '-';
+    const std::string pattern = negative ? flags.filter.substr(1) : flags.filter;
     std::regex filter;
     try {
-        filter = std::regex(flags.filter == "all" ? "." : flags.filter);
+        filter = std::regex(pattern == "all" ? "." : pattern);
     } catch (const std::regex_error&) {
         std::fprintf(stderr, "invalid --benchmark_filter: %s\n", flags.filter.c_str());
         return 0;
@@ -374,7 +377,7 @@ std::size_t RunSpecifiedBenchmarks() {
         if (argSets.empty()) argSets.push_back({});
         for (const auto& args : argSets) {
             const std::string name = ArgsName(benchmark->name_, args);
-            if (!std::regex_search(name, filter)) continue;
+            if (std::regex_search(name, filter) == negative) continue;
             if (flags.list) {
                 std::printf("%s\n", name.c_str());
                 continue;

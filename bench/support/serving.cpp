@@ -6,7 +6,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "bench/support/serving_bench.h"
 #include "module/offset_map.h"
+#include "platform/sim_memory_fake.h"
 #include "protocol/records.h"
 
 namespace bench {
@@ -90,6 +92,18 @@ PreparedBatch PrepareBatch(Batch batch, ModuleUnderTest& module, AddressToBytes 
     writer.Terminate();
     module.state->operationKind = module::OperationKind::kNone;
     return prepared;
+}
+
+MemorySetup FakeMemorySetup() {
+    auto make = []() -> std::unique_ptr<platform::SimMemory> {
+        auto memory = std::make_unique<platform::FakeSimMemory>();
+        std::vector<uint8_t>& area = memory->Map(module::kSimulatorDataArea, kDataAreaSize);
+        for (size_t i = 0; i < area.size(); ++i) area[i] = uint8_t(i * 7 + 1);
+        memory->Map(module::kSelectorByteAddress, 1, 0);
+        return memory;
+    };
+    auto bytesAt = [](uint32_t address, void* memory) { return static_cast<platform::FakeSimMemory*>(memory)->At(address); };
+    return {make, bytesAt};
 }
 
 void CopyAll(const std::vector<Copy>& copies) {

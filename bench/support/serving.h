@@ -14,6 +14,9 @@
 
 namespace bench {
 
+// The part of the simulator data area that the offset map reaches.
+inline constexpr uint32_t kDataAreaSize = 0x3300;
+
 // The kinds of batch, each filled with records up to the client's fill limit.
 enum class Batch : uint8_t {
     kRead1,           // 1-byte data area reads

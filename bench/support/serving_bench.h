@@ -51,14 +51,23 @@ inline void CopyBatch(benchmark::State& state, Batch batch, const MemorySetup& s
     state.counters["records"] = double(prepared.records);
 }
 
-// "Serve/<batch>/<memoryName>" for each batch, and, when floor is set, "Serve/<batch>/Floor"
-// (one memcpy per record) right before it.
-inline void RegisterServing(const std::string& memoryName, const MemorySetup& setup, bool floor) {
+struct NamedMemory {
+    const char* name;
+    MemorySetup setup;
+};
+
+// For each batch "Serve/<batch>/Floor" (one memcpy per record, between the bytes of the first
+// memory) and then "Serve/<batch>/<name>" for each memory, so that figures and floor run in turn.
+inline void RegisterServing(const std::vector<NamedMemory>& memories) {
     for (const BatchRow& row : kBatches) {
         const std::string prefix = std::string("Serve/") + row.name + "/";
-        if (floor) benchmark::RegisterBenchmark((prefix + "Floor").c_str(), CopyBatch, row.batch, setup);
-        benchmark::RegisterBenchmark((prefix + memoryName).c_str(), ServeBatch, row.batch, setup);
+        benchmark::RegisterBenchmark((prefix + "Floor").c_str(), CopyBatch, row.batch, memories.front().setup);
+        for (const NamedMemory& memory : memories)
+            benchmark::RegisterBenchmark((prefix + memory.name).c_str(), ServeBatch, row.batch, memory.setup);
     }
 }
+
+// The fake simulator memory with the data area (filled with a pattern) and the selector byte.
+MemorySetup FakeMemorySetup();
 
 }  // namespace bench
