@@ -1,0 +1,141 @@
+// Readings from another process, as the editor and zprobe take them: through the real client and
+// the module loaded by simhost.exe, beside a client and a server that make the same system calls
+// with no logic (bench_floor_server.exe, the floor client, bench_floor_watch.exe).
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/support/floor_client_win32.h"
+#include "editor/connection/connection.h"
+#include "editor/readings/readers.h"
+#include "platform/transport_win32.h"
+#include "protocol/rendezvous.h"
+#include "tests/wine/common/simulator_run_win32.h"
+
+namespace {
+
+using winetest::ChildProcess;
+using winetest::WindowsPath;
+
+constexpr uint32_t kWatchedOffset = 0x0238;  // data area, read where the simulator keeps it
+constexpr uint32_t kWatchedAddress = 0x20A43000 + kWatchedOffset;
+constexpr uint32_t kWatchLines = 2000;
+
+std::string Quoted(const char* buildPath) { return "\"" + WindowsPath(buildPath) + "\""; }
+
+// The floor server, or simhost.exe with the module; ready once its request window is there.
+class Server {
+public:
+    explicit Server(bool module) {
+        if (module) {
+            run_ = std::make_unique<winetest::SimulatorRun>(ZV_MODULE_DLL, ZV_SIMHOST_EXE, "--at 47.5,8.25");
+            window_ = run_->Ready() ? run_->RequestWindow() : nullptr;
+        } else if (floor_.Start(Quoted(ZV_FLOOR_SERVER_EXE) + " --exit-after 600")) {
+            winetest::WaitFor([&] {
+                return (window_ = winetest::FindWindowOf(floor_.Id(), protocol::kServerClassName)) != nullptr;
+            });
+        }
+    }
+    HWND Window() const { return window_; }
+
+private:
+    std::unique_ptr<winetest::SimulatorRun> run_;
+    ChildProcess floor_;
+    HWND window_ = nullptr;
+};
+
+// Changes the watched value in the server's memory every 50 µs, several times per reading, so that
+// every reading of a watch sees a new value and prints a line. Between writes it spins without
+// system calls: a write is a call into the Wine server, which the readings need too.
+class ValueChanger {
+public:
+    explicit ValueChanger(HWND window) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_ = OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, pid);
+        if (process_) thread_ = std::thread([this] { Run(); });
+    }
+    ~ValueChanger() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (process_) CloseHandle(process_);
+    }
+    bool Running() const { return process_ != nullptr; }
+
+private:
+    void Run() {
+        for (uint32_t value = 1; !stop_; ++value) {
+            WriteProcessMemory(process_, reinterpret_cast<void*>(uintptr_t(kWatchedAddress)), &value, sizeof value,
+                               nullptr);
+            const auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+            while (std::chrono::steady_clock::now() < next && !stop_) {
+            }
+        }
+    }
+    HANDLE process_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A latitude and a longitude, each one complete exchange, as a corner capture takes them.
+void PositionFloor(benchmark::State& state) {
+    Server server(false);
+    if (!server.Window()) return state.SkipWithError("the floor server did not start");
+    bench::FloorClient client;
+    for (auto _ : state) {
+        int32_t latitude = 0, longitude = 0;
+        if (!bench::FloorReading(client, readings::kLatitudeOffset, latitude) ||
+            !bench::FloorReading(client, readings::kLongitudeOffset, longitude))
+            return state.SkipWithError("a floor reading failed");
+        benchmark::DoNotOptimize(latitude + longitude);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void PositionModule(benchmark::State& state) {
+    Server server(true);
+    if (!server.Window()) return state.SkipWithError("simhost with the module did not start");
+    connection::Connection connection(platform::SystemTransport());
+    for (auto _ : state) {
+        const float latitude = readings::ReadLatitude(connection);
+        const float longitude = readings::ReadLongitude(connection);
+        if (latitude == 0.0f || longitude == 0.0f) return state.SkipWithError("a reading failed");
+        benchmark::DoNotOptimize(latitude + longitude);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One run of the watching program to its end, its lines going to NUL; per item: one reading.
+void Watch(benchmark::State& state, bool module) {
+    Server server(module);
+    if (!server.Window()) return state.SkipWithError("the server did not start");
+    ValueChanger changer(server.Window());
+    if (!changer.Running()) return state.SkipWithError("the watched value cannot be changed");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    winetest::OwnedHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                          OPEN_EXISTING, 0, nullptr));
+    const winetest::StdHandles handles{nullptr, nul.Get(), nul.Get()};
+    char arguments[64];
+    std::snprintf(arguments, sizeof arguments, module ? " watch 0x%04X 4 --interval 0 --count %u" : " 0x%04X %u",
+                  unsigned(kWatchedOffset), unsigned(kWatchLines));
+    const std::string command = (module ? Quoted(ZV_ZPROBE_EXE) : Quoted(ZV_FLOOR_WATCH_EXE)) + arguments;
+    for (auto _ : state) {
+        ChildProcess watcher;
+        if (!watcher.Start(command, {}, &handles) || !watcher.WaitForExit(120000) || watcher.ExitCode() != 0)
+            return state.SkipWithError("the watch did not end well");
+    }
+    state.SetItemsProcessed(state.iterations() * kWatchLines);
+}
+
+BENCHMARK(PositionFloor)->Name("Reading/Position/Floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PositionModule)->Name("Reading/Position/Module")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Watch, Floor, false)->Name("Reading/ZprobeWatch/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Watch, Module, true)->Name("Reading/ZprobeWatch/Module")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Start-up of Vornalk.exe until its window is fully painted, beside a plain window with the same
+// number of controls of the same classes (bench_plain_window.exe). Both are started the same way
+// and timed from CreateProcess until the main window is visible and neither it nor any of its
+// visible controls has anything left to paint.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/wine/common/wine_test_win32.h"
+
+namespace {
+
+using winetest::ChildProcess;
+
+std::string Quoted(const char* buildPath) { return "\"" + winetest::WindowsPath(buildPath) + "\""; }
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND window) {
+    std::vector<HWND> children;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+bool FullyPainted(HWND window) {
+    if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE)) return false;
+    for (HWND child : Descendants(window))
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return false;
+    return true;
+}
+
+HWND MainWindowOf(const ChildProcess& process, const wchar_t* title) {
+    return winetest::FindTopWindow(process.Id(), [title](HWND w) {
+        return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == title;
+    });
+}
+
+// Starts the program and waits until its main window is painted; the seconds this took, or a
+// negative number when it did not get there.
+double TimeToPainted(const std::string& command, const wchar_t* title) {
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess process;
+    if (!process.Start(command)) return -1.0;
+    WaitForInputIdle(process.Handle(), 20000);
+    HWND window = nullptr;
+    const bool painted = winetest::WaitFor(
+        [&] {
+            if (!window) window = MainWindowOf(process, title);
+            return window && FullyPainted(window);
+        },
+        std::chrono::milliseconds(20000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    process.End();
+    return painted ? seconds : -1.0;
+}
+
+// The controls of Vornalk's main window, counted by class: "CLASS:VISIBLE:HIDDEN" arguments for
+// the plain window, and its client size.
+std::string PlainWindowArguments() {
+    static std::string arguments;
+    if (!arguments.empty()) return arguments;
+    ChildProcess process;
+    if (!process.Start(Quoted(ZV_VORNALK_EXE))) return {};
+    HWND window = nullptr;
+    if (!winetest::WaitFor([&] { return (window = MainWindowOf(process, L"Vornalk")) != nullptr; })) return {};
+    std::map<std::wstring, std::pair<int, int>> counts;
+    for (HWND child : Descendants(window)) {
+        if (winetest::ClassOf(GetParent(child)) == L"SysListView32") continue;  // the list view's own header
+        auto& [visible, hidden] = counts[winetest::ClassOf(child)];
+        ++(IsWindowVisible(child) ? visible : hidden);
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    process.End();
+    arguments = " " + std::to_string(client.right) + " " + std::to_string(client.bottom);
+    for (const auto& [className, count] : counts)
+        arguments += " " + std::string(className.begin(), className.end()) + ":" + std::to_string(count.first) + ":" +
+                     std::to_string(count.second);
+    return arguments;
+}
+
+void Measure(benchmark::State& state, const std::string& command, const wchar_t* title) {
+    for (auto _ : state) {
+        const double seconds = TimeToPainted(command, title);
+        if (seconds < 0) return state.SkipWithError("the window was not painted within 20 s");
+        state.SetIterationTime(seconds);
+    }
+}
+
+void PlainWindow(benchmark::State& state) {
+    const std::string arguments = PlainWindowArguments();
+    if (arguments.empty()) return state.SkipWithError("Vornalk's controls could not be counted");
+    state.SetLabel(arguments);
+    Measure(state, Quoted(ZV_PLAIN_WINDOW_EXE) + arguments, L"Plain");
+}
+
+void Vornalk(benchmark::State& state) { Measure(state, Quoted(ZV_VORNALK_EXE), L"Vornalk"); }
+
+BENCHMARK(PlainWindow)->Name("Startup/PlainWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Vornalk)->Name("Startup/Vornalk")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
