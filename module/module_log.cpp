@@ -21,12 +21,21 @@ LogBurst::~LogBurst() {
 }
 
 void LogBurst::Write(std::string_view line) noexcept {
-    if (file_ && !line.empty()) std::fwrite(line.data(), 1, line.size(), file_);
+    if (!file_ || line.empty()) return;
+    const bool endsLine = line.back() == '\n';
+    if (endsLine) line.remove_suffix(1);
+    std::fwrite(line.data(), 1, line.size(), file_);
+    if (endsLine) std::fwrite("\r\n", 1, 2, file_);
 }
 
-void FileModuleLog::Append(std::string_view line) {
-    LogBurst burst(path_, LogBurst::Mode::kAppend);
-    burst.Write(line);
+void FileModuleLog::Open() {
+    if (!burst_) burst_.emplace(path_, LogBurst::Mode::kAppend);
 }
+
+void FileModuleLog::Write(std::string_view line) {
+    if (burst_) burst_->Write(line);
+}
+
+void FileModuleLog::Close() { burst_.reset(); }
 
 }  // namespace module

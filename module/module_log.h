@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,9 @@ static_assert(LogRanksArePermutation(), "kLoggedLibraries: every log position is
 // "<logName> found at 0x%08x\n": eight lower-case hex digits, 00000000 when the library is absent.
 std::string FoundLine(std::string_view logName, uint32_t loadAddress);
 
-// One burst of lines. Written in binary mode: every line ends in a single "\n" byte. When the file
-// cannot be opened (folder missing, file locked) the burst writes nothing.
+// One burst of lines. The log is a Windows text file that users open in Notepad: a line's final
+// "\n" goes to the file as CR LF. When the file cannot be opened (folder missing, file locked) the
+// burst writes nothing.
 class LogBurst {
 public:
     enum class Mode { kCreate, kAppend };
@@ -66,14 +68,18 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// The log as request servicing sees it: every line is a burst of its own.
+// The log as request servicing sees it: Open to Close is one burst, appended to the file.
 class FileModuleLog final : public ModuleLog {
 public:
     explicit FileModuleLog(const char* path) : path_(path) {}
-    void Append(std::string_view line) override;
+    ~FileModuleLog() override { Close(); }
+    void Open() override;
+    void Write(std::string_view line) override;
+    void Close() override;
 
 private:
     const char* path_;
+    std::optional<LogBurst> burst_;
 };
 
 }  // namespace module

@@ -40,11 +40,47 @@ struct ModuleState {
     std::unique_ptr<std::array<uint8_t, kTextCopySize>> textCopy;
 };
 
-// Diagnostics go to the module log, one line at a time (the log opens and closes per burst).
+// Diagnostics go to the module log, which is open only from Open to Close; lines written while it
+// is closed, or when it could not be opened, are lost.
 class ModuleLog {
 public:
     virtual ~ModuleLog() = default;
-    virtual void Append(std::string_view line) = 0;
+    virtual void Open() = 0;
+    virtual void Write(std::string_view line) = 0;
+    virtual void Close() = 0;
+};
+
+// Lines written with one opening of the log.
+class LogLines {
+public:
+    explicit LogLines(ModuleLog& log) : log_(log) { log_.Open(); }
+    ~LogLines() { log_.Close(); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    void Write(std::string_view line) { log_.Write(line); }
+
+private:
+    ModuleLog& log_;
+};
+
+// The module's own image and storage (code, data, the cells, the store, the high tables, the text
+// copy) as addresses in the simulator's process. Requests reach them only through the offset map:
+// never by an address they name.
+class OwnMemory {
+public:
+    virtual ~OwnMemory() = default;
+    // Whether [address, address + size) shares a byte with the module's image or storage.
+    virtual bool Touches(uint32_t address, uint32_t size) const = 0;
+};
+
+// Where the module is not loaded into the memory it serves (native tests, tools).
+class NoOwnMemory final : public OwnMemory {
+public:
+    bool Touches(uint32_t, uint32_t) const override { return false; }
+    static const NoOwnMemory& Instance() {
+        static const NoOwnMemory none;
+        return none;
+    }
 };
 
 // Everything a request is served against.
@@ -53,6 +89,7 @@ struct ModuleContext {
     platform::SimMemory& memory;
     platform::PanelServices& services;
     ModuleLog& log;
+    const OwnMemory& own = NoOwnMemory::Instance();
 };
 
 }  // namespace module

@@ -1,71 +1,57 @@
-// The request block as the module's servicing reaches it: every byte goes through Read or Write,
-// which refuse anything outside the block.
+// The request block as the module's servicing reaches it: bytes in this process, of which a prefix
+// may be read and a (possibly shorter) prefix written. Every access is bounded by those limits;
+// records are laid out within the block's size, which may claim more than can be read.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <span>
 
-#include "platform/sim_memory.h"
-
 namespace module {
 
 class RequestBlock {
 public:
-    virtual ~RequestBlock() = default;
-    virtual uint32_t Size() const = 0;
-    // False, touching nothing, when [position, position + count) is not all inside the block.
-    virtual bool Read(uint32_t position, void* destination, uint32_t count) = 0;
-    virtual bool Write(uint32_t position, const void* source, uint32_t count) = 0;
-};
+    // A block mapped into this process (the request message's file mapping): all of it both ways.
+    explicit RequestBlock(std::span<uint8_t> bytes)
+        : RequestBlock(bytes.data(), uint32_t(bytes.size()), uint32_t(bytes.size()), uint32_t(bytes.size())) {}
+    // A block in simulator memory (the direct request message): `size` bytes as its sender sees
+    // it, of which the first `readable` from `bytes` may be read and the first `writable` written.
+    RequestBlock(uint8_t* bytes, uint32_t size, uint32_t readable, uint32_t writable)
+        : bytes_(bytes),
+          size_(size),
+          readable_(readable < size ? readable : size),
+          writable_(writable < readable_ ? writable : readable_) {}
 
-// A block mapped into this process (the request message's file mapping).
-class SpanBlock final : public RequestBlock {
-public:
-    explicit SpanBlock(std::span<uint8_t> bytes) : bytes_(bytes) {}
-    uint32_t Size() const override { return uint32_t(bytes_.size()); }
-    bool Read(uint32_t position, void* destination, uint32_t count) override {
-        if (!Inside(position, count)) return false;
-        if (count) std::memcpy(destination, bytes_.data() + position, count);
-        return true;
+    uint32_t Size() const { return size_; }
+
+    // False, touching nothing, when [position, position + count) is not all inside the limit.
+    bool Read(uint32_t position, void* destination, uint32_t count) const {
+        const uint8_t* source = Readable(position, count);
+        if (source && count) std::memcpy(destination, source, count);
+        return source != nullptr;
     }
-    bool Write(uint32_t position, const void* source, uint32_t count) override {
-        if (!Inside(position, count)) return false;
-        if (count) std::memcpy(bytes_.data() + position, source, count);
-        return true;
+    bool Write(uint32_t position, const void* source, uint32_t count) {
+        uint8_t* target = Writable(position, count);
+        if (target && count) std::memcpy(target, source, count);
+        return target != nullptr;
     }
 
-private:
-    bool Inside(uint32_t position, uint32_t count) const {
-        return position <= bytes_.size() && bytes_.size() - position >= count;
+    // The bytes of a range inside the limit, or null.
+    const uint8_t* Readable(uint32_t position, uint32_t count) const {
+        return Inside(position, count, readable_) ? bytes_ + position : nullptr;
     }
-    std::span<uint8_t> bytes_;
-};
-
-// A block named only by its address (the direct request message): any process on the desktop can
-// send that address, so every access is limited to `size` bytes from it and goes through the
-// simulator memory's readable/writable test.
-class AddressBlock final : public RequestBlock {
-public:
-    AddressBlock(platform::SimMemory& memory, uint32_t address, uint32_t size)
-        : memory_(memory), address_(address), size_(size) {}
-    uint32_t Size() const override { return size_; }
-    bool Read(uint32_t position, void* destination, uint32_t count) override {
-        if (!Inside(position, count)) return false;
-        return memory_.CanRead(address_ + position, count) && memory_.Read(address_ + position, destination, count);
-    }
-    bool Write(uint32_t position, const void* source, uint32_t count) override {
-        if (!Inside(position, count)) return false;
-        return memory_.CanWrite(address_ + position, count) && memory_.Write(address_ + position, source, count);
+    uint8_t* Writable(uint32_t position, uint32_t count) {
+        return Inside(position, count, writable_) ? bytes_ + position : nullptr;
     }
 
 private:
-    bool Inside(uint32_t position, uint32_t count) const {
-        return position <= size_ && size_ - position >= count && uint64_t(address_) + position + count <= 0x100000000ull;
+    static bool Inside(uint32_t position, uint32_t count, uint32_t limit) {
+        return position <= limit && limit - position >= count;
     }
-    platform::SimMemory& memory_;
-    uint32_t address_;
+    uint8_t* bytes_;
     uint32_t size_;
+    uint32_t readable_;
+    uint32_t writable_;
 };
 
 }  // namespace module

@@ -1,18 +1,20 @@
-// Request servicing over an abstract block, simulator memory and panel services.
+// Request servicing over a block of bytes, simulator memory and panel services.
 //
 // Bounds: nothing outside the block is ever read or written. A record whose type word, header or
 // payload would run past the block's end, or a memory search whose terminator would, ends the
 // batch with answer 0 without being served, like a record of unknown type (but its type word is
-// left as it is); the records before it stay served. Module-owned answers are bounded values: a
-// read longer than the value gets zeros for the rest of its payload, a write longer than the value
-// is cut at the value's end. Simulator ranges are tested whole (CanRead / CanWrite, and never
-// wrapping past the end of the 32-bit address space) and the copy is skipped when the test fails.
+// left as it is); the records before it stay served. Every header is read once and the record is
+// served from that copy, so a client that rewrites its block meanwhile changes at most what its
+// own records do. Module-owned answers are bounded values: a read longer than the value gets zeros
+// for the rest of its payload, a write longer than the value is cut at the value's end. Simulator
+// ranges are tested whole (and never wrap past the end of the 32-bit address space) and the copy is
+// skipped when the test fails; no address a record names may write into the module's own storage.
 #include "module/request_service.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "module/offset_map.h"
@@ -22,52 +24,31 @@
 namespace module {
 namespace {
 
+using platform::Access;
 using protocol::Record;
 using protocol::RecordType;
 
 constexpr uint32_t kVariableValueSize = protocol::kVariableValueSize;
 
-bool InsideAddressSpace(uint32_t address, uint32_t size) { return uint64_t(address) + size <= 0x100000000ull; }
-
-// Holds a copy on its way between the block and simulator memory, so that a copy happens whole or
-// not at all. Small copies (nearly all of them) stay on the stack.
-class CopyBuffer {
-public:
-    explicit CopyBuffer(uint32_t size) : size_(size) {
-        if (size > small_.size()) large_.resize(size);
-    }
-    uint8_t* Data() { return size_ > small_.size() ? large_.data() : small_.data(); }
-
-private:
-    uint32_t size_;
-    std::array<uint8_t, 256> small_;
-    std::vector<uint8_t> large_;
-};
-
-void ZeroFill(RequestBlock& block, uint32_t position, uint32_t count) {
-    static constexpr std::array<uint8_t, 256> kZeros{};
-    while (count > 0) {
-        const uint32_t chunk = std::min<uint32_t>(count, kZeros.size());
-        if (!block.Write(position, kZeros.data(), chunk)) return;
-        position += chunk;
-        count -= chunk;
-    }
-}
-
+// Simulator bytes into the record's payload, when both can be reached whole.
 void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block, ModuleContext& context) {
     const uint32_t size = record.payloadSize;
-    if (!InsideAddressSpace(address, size) || !context.memory.CanRead(address, size)) return;
-    CopyBuffer buffer(size);
-    if (!context.memory.Read(address, buffer.Data(), size)) return;
-    block.Write(record.payloadPosition, buffer.Data(), size);
+    const uint8_t* source = context.memory.Reach(address, size, Access::kRead);
+    if (!source) return;
+    uint8_t* target = block.Writable(record.payloadPosition, size);
+    if (target) std::memmove(target, source, size);  // the source may be the block itself
+}
+
+// The payload into simulator memory, unless the range is unwritable or belongs to the module.
+void WriteToSimulator(uint32_t address, const uint8_t* source, uint32_t size, ModuleContext& context) {
+    if (!source || context.own.Touches(address, size)) return;
+    uint8_t* target = context.memory.Reach(address, size, Access::kWrite);
+    if (target) std::memmove(target, source, size);
 }
 
 void WritePayloadToSimulator(uint32_t address, const Record& record, RequestBlock& block, ModuleContext& context) {
-    const uint32_t size = record.payloadSize;
-    if (!InsideAddressSpace(address, size) || !context.memory.CanWrite(address, size)) return;
-    CopyBuffer buffer(size);
-    if (!block.Read(record.payloadPosition, buffer.Data(), size)) return;
-    context.memory.Write(address, buffer.Data(), size);
+    WriteToSimulator(address, block.Readable(record.payloadPosition, record.payloadSize), record.payloadSize,
+                     context);
 }
 
 void ServeRead(const Record& record, RequestBlock& block, ModuleContext& context) {
@@ -76,9 +57,11 @@ void ServeRead(const Record& record, RequestBlock& block, ModuleContext& context
         ReadSimulatorIntoPayload(answer.simAddress, record, block, context);
         return;
     }
+    uint8_t* target = block.Writable(record.payloadPosition, record.payloadSize);
+    if (!target) return;
     const uint32_t count = std::min<uint32_t>(record.payloadSize, uint32_t(answer.bytes.size()));
-    block.Write(record.payloadPosition, answer.bytes.data(), count);
-    ZeroFill(block, record.payloadPosition + count, record.payloadSize - count);
+    std::memcpy(target, answer.bytes.data(), count);
+    std::memset(target + count, 0, record.payloadSize - count);
 }
 
 void ServeWrite(const Record& record, RequestBlock& block, ModuleContext& context) {
@@ -87,9 +70,8 @@ void ServeWrite(const Record& record, RequestBlock& block, ModuleContext& contex
         WritePayloadToSimulator(answer.simAddress, record, block, context);
     } else {
         const uint32_t count = std::min<uint32_t>(record.payloadSize, uint32_t(answer.bytes.size()));
-        CopyBuffer buffer(count);
-        if (block.Read(record.payloadPosition, buffer.Data(), count))
-            std::memcpy(answer.bytes.data(), buffer.Data(), count);
+        if (const uint8_t* source = block.Readable(record.payloadPosition, count))
+            std::memcpy(answer.bytes.data(), source, count);
     }
     RunWriteSideEffects(record.fields[0], context);
 }
@@ -109,47 +91,134 @@ void ServeVariableRead(const Record& record, RequestBlock& block, ModuleContext&
 // The value goes only to a storage place that the lookup named and that can be written.
 void ServeVariableWrite(const Record& record, RequestBlock& block, ModuleContext& context) {
     const platform::ModuleVariableRecord variable = LookUp(record.fields[0], context);
-    uint8_t value[kVariableValueSize];
-    if (!block.Read(record.payloadPosition, value, kVariableValueSize)) return;
-    const uint32_t storage = variable.storage;
-    if (storage == 0 || !InsideAddressSpace(storage, kVariableValueSize) ||
-        !context.memory.CanWrite(storage, kVariableValueSize))
-        return;
-    context.memory.Write(storage, value, kVariableValueSize);
+    if (variable.storage == 0) return;
+    WriteToSimulator(variable.storage, block.Readable(record.payloadPosition, kVariableValueSize), kVariableValueSize,
+                     context);
 }
 
-bool PatternAt(uint32_t address, const std::vector<uint8_t>& pattern, std::vector<uint8_t>& scratch,
-               platform::SimMemory& memory) {
-    const uint32_t n = uint32_t(pattern.size());
-    if (!InsideAddressSpace(address, n) || !memory.CanRead(address, n)) return false;
-    uint8_t first = 0;
-    if (!memory.Read(address, &first, 1) || first != pattern[0]) return false;
-    return memory.Read(address, scratch.data(), n) && std::memcmp(scratch.data(), pattern.data(), n) == 0;
-}
-
-// Examines every address from start to end, both included, rising when start is below end and
-// falling otherwise; each hit is one log line.
-void SearchMemory(uint32_t start, uint32_t end, const std::vector<uint8_t>& pattern, ModuleContext& context) {
-    if (pattern.empty()) return;
-    std::vector<uint8_t> scratch(pattern.size());
-    const uint32_t step = start < end ? 1u : uint32_t(-1);
-    for (uint32_t address = start;; address += step) {
-        if (PatternAt(address, pattern, scratch, context.memory)) {
-            char line[48];
-            std::snprintf(line, sizeof line, "value found at %d\n", int32_t(address));
-            context.log.Append(line);
-        }
-        if (address == end) break;
+// The hits of one search record, written to the log as they are found, through one opening of it.
+class HitLog {
+public:
+    explicit HitLog(ModuleLog& log) : log_(log) {}
+    void Hit(uint32_t address) {
+        if (!lines_) lines_.emplace(log_);
+        char line[48];
+        const int length = std::snprintf(line, sizeof line, "value found at %d\n", int32_t(address));
+        lines_->Write(std::string_view(line, size_t(length)));
     }
-}
+
+private:
+    ModuleLog& log_;
+    std::optional<LogLines> lines_;
+};
+
+// Searches memory region by region: each region is asked for once, unreadable ones are skipped
+// whole, and inside readable ones the bytes are compared directly. A pattern may run on into the
+// regions that follow a readable one, as long as they continue it and can be read.
+class MemorySearch {
+public:
+    MemorySearch(platform::SimMemory& memory, std::span<const uint8_t> pattern, HitLog& hits)
+        : memory_(memory), pattern_(pattern), hits_(hits) {}
+
+    // Every address from start to end, both included, rising when start is below end and falling
+    // otherwise, is examined once.
+    void Run(uint32_t start, uint32_t end) {
+        if (pattern_.empty()) return;
+        if (start < end)
+            Rising(start, end);
+        else
+            Falling(start, end);
+    }
+
+private:
+    static constexpr size_t kFallingChunk = 4096;
+
+    // Where the readable bytes that begin in `region` end, looking no further than `wanted`.
+    uint64_t ReadableEnd(platform::MemoryRegion region, uint64_t wanted) {
+        while (region.end < wanted && region.end < platform::kAddressSpaceEnd) {
+            const platform::MemoryRegion next = memory_.Region(uint32_t(region.end));
+            if (!next.readable || !region.ContinuesInto(next)) break;
+            region = next;
+        }
+        return region.end;
+    }
+
+    // The candidates of `region` from `first` to `last` (both in the region) whose pattern fits in
+    // its readable bytes; false when none does.
+    bool Fit(const platform::MemoryRegion& region, uint64_t first, uint64_t& last) {
+        const uint64_t readableEnd = ReadableEnd(region, last + pattern_.size());
+        if (first + pattern_.size() > readableEnd) return false;
+        last = std::min(last, readableEnd - pattern_.size());
+        return true;
+    }
+
+    bool Matches(const uint8_t* at) const {
+        return std::memcmp(at + 1, pattern_.data() + 1, pattern_.size() - 1) == 0;
+    }
+
+    void Rising(uint64_t address, uint64_t end) {
+        for (;;) {
+            const platform::MemoryRegion region = memory_.Region(uint32_t(address));
+            uint64_t last = std::min(region.end - 1, end);
+            if (region.readable && Fit(region, address, last)) {
+                const uint8_t* base = region.bytes + (address - region.base);
+                const uint8_t* p = base;
+                const uint8_t* const stop = base + (last - address + 1);
+                while (p < stop && (p = static_cast<const uint8_t*>(std::memchr(p, pattern_[0], size_t(stop - p))))) {
+                    if (Matches(p)) hits_.Hit(uint32_t(address + uint64_t(p - base)));
+                    ++p;
+                }
+            }
+            if (region.end > end) return;
+            address = region.end;
+        }
+    }
+
+    void Falling(uint64_t address, uint64_t end) {
+        for (;;) {
+            const platform::MemoryRegion region = memory_.Region(uint32_t(address));
+            const uint64_t first = std::max(region.base, end);
+            uint64_t last = address;
+            if (region.readable && Fit(region, first, last)) ScanDown(region.bytes + (first - region.base), first, last);
+            if (region.base <= end) return;
+            address = region.base - 1;
+        }
+    }
+
+    // Hits among the candidates first..last in falling order: each chunk from the top is searched
+    // upward and its hits reported backward.
+    void ScanDown(const uint8_t* base, uint64_t first, uint64_t last) {
+        uint32_t found[kFallingChunk];
+        uint64_t chunkEnd = last + 1;
+        while (chunkEnd > first) {
+            const uint64_t chunkStart = chunkEnd - std::min<uint64_t>(kFallingChunk, chunkEnd - first);
+            const uint8_t* p = base + (chunkStart - first);
+            const uint8_t* const stop = base + (chunkEnd - first);
+            size_t count = 0;
+            while (p < stop && (p = static_cast<const uint8_t*>(std::memchr(p, pattern_[0], size_t(stop - p))))) {
+                if (Matches(p)) found[count++] = uint32_t(first + uint64_t(p - base));
+                ++p;
+            }
+            while (count > 0) hits_.Hit(found[--count]);
+            chunkEnd = chunkStart;
+        }
+    }
+
+    platform::SimMemory& memory_;
+    std::span<const uint8_t> pattern_;
+    HitLog& hits_;
+};
 
 // Answers false when the batch ends with this record.
 bool ServeMemorySearch(const Record& record, RequestBlock& block, ModuleContext& context) {
     const uint32_t terminatorPosition = record.Next();
     if (block.Size() - terminatorPosition < protocol::kTerminatorSize) return false;
-    std::vector<uint8_t> pattern(record.payloadSize);
-    if (!block.Read(record.payloadPosition, pattern.data(), record.payloadSize)) return false;
-    SearchMemory(record.fields[0], record.fields[1], pattern, context);
+    // A copy: the search may read the block itself, and its client may change it meanwhile.
+    const uint8_t* source = block.Readable(record.payloadPosition, record.payloadSize);
+    if (!source) return false;
+    const std::vector<uint8_t> pattern(source, source + record.payloadSize);
+    HitLog hits(context.log);
+    MemorySearch(context.memory, pattern, hits).Run(record.fields[0], record.fields[1]);
     const uint32_t zero = 0;
     block.Write(terminatorPosition, &zero, protocol::kTerminatorSize);
     return false;
@@ -200,6 +269,7 @@ bool ServeRecord(const Record& record, RequestBlock& block, ModuleContext& conte
 }  // namespace
 
 uint32_t ServeBlock(RequestBlock& block, ModuleContext& context) {
+    const platform::SimMemory::Batch batch(context.memory);
     const uint32_t blockSize = block.Size();
     uint32_t cursor = 0;
     for (;;) {
@@ -220,6 +290,17 @@ uint32_t ServeBlock(RequestBlock& block, ModuleContext& context) {
         if (!ServeRecord(record, block, context)) return 0;
         cursor = record.Next();
     }
+}
+
+uint32_t ServeBlockAt(uint32_t address, ModuleContext& context) {
+    if (address == 0) return 0;
+    platform::SimMemory& memory = context.memory;
+    const platform::SimMemory::Batch batch(memory);
+    const uint32_t readable = memory.Extent(address, protocol::kBlockSize, Access::kRead);
+    if (readable == 0 || context.own.Touches(address, readable)) return 0;
+    RequestBlock block(memory.Reach(address, readable, Access::kRead), protocol::kBlockSize, readable,
+                       memory.Extent(address, readable, Access::kWrite));
+    return ServeBlock(block, context);
 }
 
 }  // namespace module

@@ -15,4 +15,10 @@ namespace module {
 // the one that ended the batch keep their effects.
 uint32_t ServeBlock(RequestBlock& block, ModuleContext& context);
 
+// Serves the block that lies at `address` in simulator memory (the direct request message): one
+// block's size, of which only the bytes that can be read without a break from there are read and
+// only those that can also be written are written. Answers 0 for address 0, for memory that
+// cannot be read, and for a block that shares a byte with the module's own image or storage.
+uint32_t ServeBlockAt(uint32_t address, ModuleContext& context);
+
 }  // namespace module

@@ -8,8 +8,8 @@
 #include "module/module_shell.h"
 #include "module/request_block.h"
 #include "module/request_service.h"
-#include "platform/handle_win32.h"
 #include "platform/panel_services_win32.h"
+#include "platform/shared_block_win32.h"
 #include "platform/sim_memory_win32.h"
 #include "protocol/rendezvous.h"
 
@@ -21,36 +21,44 @@ UINT gRequestMessage = 0;  // 0 until registered; message 0 (WM_NULL) must never
 
 constexpr size_t kAtomNameBufferSize = 260;
 
-// The view's readable extent as the memory manager reports it, never more than one block: the
-// client's mapping may be smaller than a block (then the last page ends it) or larger.
-uint32_t ViewSize(const void* view) {
-    MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(view, &info, sizeof info) != sizeof info || info.State != MEM_COMMIT) return 0;
-    const uintptr_t regionEnd = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-    const uintptr_t available = regionEnd - reinterpret_cast<uintptr_t>(view);
-    return available < protocol::kBlockSize ? uint32_t(available) : protocol::kBlockSize;
-}
-
 LRESULT ServeNamedBlock(WPARAM wParam) {
     char name[kAtomNameBufferSize] = {};
     if (GlobalGetAtomNameA(ATOM(LOWORD(wParam)), name, int(sizeof name)) == 0) return 0;
-    const platform::KernelHandle mapping(OpenFileMappingA(FILE_MAP_WRITE, FALSE, name));
-    if (!mapping) return 0;
-    const platform::MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0));
-    if (!view) return 0;
-    auto* const bytes = static_cast<uint8_t*>(view.Get());
-    SpanBlock block(std::span<uint8_t>(bytes, ViewSize(bytes)));
+    const platform::OpenedBlock opened = platform::OpenedBlock::Open(name, protocol::kBlockSize);
+    if (!opened) return 0;
+    RequestBlock block(opened.Bytes());
     return LRESULT(ServeBlock(block, Context()));
 }
 
-// The address may come from any process on the desktop: every byte goes through the range test.
-LRESULT ServeBlockAt(LPARAM lParam) {
-    const uint32_t address = uint32_t(lParam);
-    if (address == 0) return 0;
-    ModuleContext& context = Context();
-    AddressBlock block(context.memory, address, protocol::kBlockSize);
-    return LRESULT(ServeBlock(block, context));
-}
+// The module's image (code, data and with them the cells, the store and the high tables) and the
+// text copy, which lives on the heap.
+class ModuleImage final : public OwnMemory {
+public:
+    ModuleImage() {
+        MEMORY_BASIC_INFORMATION info{};
+        if (VirtualQuery(reinterpret_cast<const void*>(&gRequestWindow), &info, sizeof info) != sizeof info) return;
+        const auto* base = static_cast<const uint8_t*>(info.AllocationBase);
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        begin_ = reinterpret_cast<uintptr_t>(base);
+        end_ = begin_ + nt->OptionalHeader.SizeOfImage;
+    }
+    bool Touches(uint32_t address, uint32_t size) const override {
+        if (Overlap(address, size, begin_, end_)) return true;
+        const uint64_t text = reinterpret_cast<uintptr_t>(State().textCopy.get());
+        return text != 0 && Overlap(address, size, text, text + kTextCopySize);
+    }
+
+private:
+    static bool Overlap(uint32_t address, uint32_t size, uint64_t begin, uint64_t end) {
+        return size != 0 && address < end && begin < uint64_t(address) + size;
+    }
+    uint64_t begin_ = 0;
+    uint64_t end_ = 0;
+};
+
+// Any process on the desktop may send an address: the block is only what can be reached there.
+LRESULT ServeBlockAt(LPARAM lParam) { return LRESULT(module::ServeBlockAt(uint32_t(lParam), Context())); }
 
 LRESULT CALLBACK RequestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
@@ -73,7 +81,8 @@ ModuleContext& Context() {
     static platform::ProcessMemory memory;
     static platform::ImportedPanelServices services(PanelServicesTableAddress());
     static FileModuleLog log(kModuleLogPath);
-    static ModuleContext context{State(), memory, services, log};
+    static const ModuleImage image;
+    static ModuleContext context{State(), memory, services, log, image};
     return context;
 }
 

@@ -1,5 +1,6 @@
 // Simulator memory for native tests and the fuzz target: a few regions of bytes at chosen
-// addresses; everything else is unmapped. Regions can be made read-only.
+// addresses; everything else is unmapped. Regions can be made read-only. Regions that touch are
+// still separate blocks of bytes, so no range reaches across them.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +17,17 @@ public:
     std::vector<uint8_t>& Map(uint32_t address, uint32_t size, uint8_t fill = 0, bool writable = true);
     void Unmap(uint32_t address);
 
-    bool CanRead(uint32_t address, uint32_t size) override;
-    bool CanWrite(uint32_t address, uint32_t size) override;
-    bool Read(uint32_t address, void* destination, uint32_t size) override;
-    bool Write(uint32_t address, const void* source, uint32_t size) override;
+    MemoryRegion Query(uint32_t address) override;
 
     // Direct access for tests: the byte at an address that lies in a region.
     uint8_t* At(uint32_t address);
 
 private:
-    struct Region {
+    struct Bytes {
         std::vector<uint8_t> bytes;
         bool writable;
     };
-    Region* Find(uint32_t address, uint32_t size);
-    std::map<uint32_t, Region> regions_;
+    std::map<uint32_t, Bytes> regions_;
 };
 
 }  // namespace platform

@@ -1,60 +1,60 @@
-// Range tests over the process's own pages through VirtualQuery, which never faults, in place of
-// the old IsBadReadPtr/IsBadWritePtr probes that touch the memory and can trip guard pages.
+// Regions through VirtualQuery, which never faults, in place of the old IsBadReadPtr/IsBadWritePtr
+// probes that touch the memory and can trip guard pages.
 #include "platform/sim_memory_win32.h"
 
 #include <windows.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace platform {
 namespace {
 
-enum class Access { kRead, kWrite };
+constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD kReadable = kWritable | PAGE_READONLY | PAGE_EXECUTE_READ;
 
-bool ProtectionAllows(DWORD protect, Access access) {
-    if (protect & (PAGE_GUARD | PAGE_NOACCESS)) return false;
-    const DWORD base = protect & 0xFF;
-    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    const DWORD readable = writable | PAGE_READONLY | PAGE_EXECUTE_READ;
-    return (base & (access == Access::kWrite ? writable : readable)) != 0;
+// The part of the address space that can hold the process's memory at all.
+struct ApplicationRange {
+    uint64_t first;
+    uint64_t end;
+};
+
+ApplicationRange Applications() {
+    static const ApplicationRange range = [] {
+        SYSTEM_INFO info{};
+        GetSystemInfo(&info);
+        return ApplicationRange{reinterpret_cast<uintptr_t>(info.lpMinimumApplicationAddress),
+                                uint64_t(reinterpret_cast<uintptr_t>(info.lpMaximumApplicationAddress)) + 1};
+    }();
+    return range;
 }
-
-// Every page from address to address + size - 1 is committed and allows the access.
-bool RangeAllows(uint32_t address, uint32_t size, Access access) {
-    if (size == 0) return true;
-    const uint64_t end = uint64_t(address) + size;
-    if (end > 0x100000000ull) return false;
-    uint64_t cursor = address;
-    while (cursor < end) {
-        MEMORY_BASIC_INFORMATION info{};
-        const void* probe = reinterpret_cast<const void*>(static_cast<uintptr_t>(cursor));
-        if (VirtualQuery(probe, &info, sizeof info) != sizeof info) return false;
-        if (info.State != MEM_COMMIT || !ProtectionAllows(info.Protect, access)) return false;
-        const uint64_t regionEnd = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
-        if (regionEnd <= cursor) return false;  // a query that does not move on: refuse rather than spin
-        cursor = regionEnd;
-    }
-    return true;
-}
-
-void* At(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
 
 }  // namespace
 
-bool ProcessMemory::CanRead(uint32_t address, uint32_t size) { return RangeAllows(address, size, Access::kRead); }
-
-bool ProcessMemory::CanWrite(uint32_t address, uint32_t size) { return RangeAllows(address, size, Access::kWrite); }
-
-bool ProcessMemory::Read(uint32_t address, void* destination, uint32_t size) {
-    if (!RangeAllows(address, size, Access::kRead)) return false;
-    if (size) std::memcpy(destination, At(address), size);
-    return true;
+bool ProtectionAllows(uint32_t protect, Access access) {
+    if (protect & (PAGE_GUARD | PAGE_NOACCESS)) return false;
+    return (protect & 0xFF & (access == Access::kWrite ? kWritable : kReadable)) != 0;
 }
 
-bool ProcessMemory::Write(uint32_t address, const void* source, uint32_t size) {
-    if (!RangeAllows(address, size, Access::kWrite)) return false;
-    if (size) std::memmove(At(address), source, size);
-    return true;
+MemoryRegion ProcessMemory::Query(uint32_t address) {
+    const ApplicationRange applications = Applications();
+    if (address < applications.first) return {0, applications.first, nullptr, false, false};
+    if (address >= applications.end) return {applications.end, kAddressSpaceEnd, nullptr, false, false};
+
+    MEMORY_BASIC_INFORMATION info{};
+    const uint64_t page = address & ~uint64_t(0xFFF);
+    if (VirtualQuery(reinterpret_cast<const void*>(uintptr_t(address)), &info, sizeof info) != sizeof info)
+        return {page, page + 0x1000, nullptr, false, false};
+    const uint64_t base = reinterpret_cast<uintptr_t>(info.BaseAddress);
+    const uint64_t end = std::min<uint64_t>(base + info.RegionSize, applications.end);
+    if (base > address || end <= address) return {page, page + 0x1000, nullptr, false, false};
+
+    MemoryRegion region{base, end, nullptr, false, false};
+    if (info.State == MEM_COMMIT) {
+        region.readable = ProtectionAllows(info.Protect, Access::kRead);
+        region.writable = ProtectionAllows(info.Protect, Access::kWrite);
+    }
+    if (region.readable) region.bytes = reinterpret_cast<uint8_t*>(uintptr_t(base));
+    return region;
 }
 
 }  // namespace platform

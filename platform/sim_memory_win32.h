@@ -1,5 +1,5 @@
-// The simulator's memory as seen from inside its own process: absolute addresses, each range
-// tested page by page before it is touched, so that no access can fault.
+// The simulator's memory as seen from inside its own process: absolute addresses, whose regions
+// the memory manager reports without ever touching them, so that no access can fault.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,10 @@ namespace platform {
 
 class ProcessMemory final : public SimMemory {
 public:
-    bool CanRead(uint32_t address, uint32_t size) override;
-    bool CanWrite(uint32_t address, uint32_t size) override;
-    bool Read(uint32_t address, void* destination, uint32_t size) override;
-    bool Write(uint32_t address, const void* source, uint32_t size) override;
+    MemoryRegion Query(uint32_t address) override;
 };
+
+// Whether committed pages of this protection (a PAGE_* value) allow the access without a fault.
+bool ProtectionAllows(uint32_t protect, Access access);
 
 }  // namespace platform

@@ -25,33 +25,37 @@ constexpr uint32_t kWritableRegion = 0x50000000;
 constexpr uint32_t kReadOnlyRegion = 0x51000000;
 constexpr uint32_t kTextRegion = 0x52000000;
 constexpr uint32_t kRegionSize = 0x1000;
-constexpr uint32_t kMemoryCallBudget = 1u << 14;   // memory searches over wide ranges are cut here
+// A batch walks memory region by region, so even a search of the whole address space asks for a
+// handful of regions; far more than this means a walk that does not move on.
+constexpr uint32_t kRegionQueryLimit = 1u << 12;
 
-struct BudgetSpent {};
-
-// Fake memory that gives up (by throwing out of the serving) after a fixed number of accesses, so
-// that a memory search over gigabytes of addresses does not stall the fuzzer.
+// Fake memory that counts its region queries and stops the run when a batch asks for too many.
 class BudgetedMemory final : public platform::FakeSimMemory {
 public:
-    bool CanRead(uint32_t address, uint32_t size) override { return Spend(), FakeSimMemory::CanRead(address, size); }
-    bool CanWrite(uint32_t address, uint32_t size) override {
-        return Spend(), FakeSimMemory::CanWrite(address, size);
+    platform::MemoryRegion Query(uint32_t address) override {
+        if (++calls_ > kRegionQueryLimit) std::abort();
+        return FakeSimMemory::Query(address);
     }
 
 private:
-    void Spend() {
-        if (++calls_ > kMemoryCallBudget) throw BudgetSpent{};
-    }
     uint32_t calls_ = 0;
 };
 
+// Lines only while open, one opening per search at most, every line a search hit.
 class CountingLog final : public module::ModuleLog {
 public:
-    void Append(std::string_view line) override {
-        if (line.rfind("value found at ", 0) != 0 || line.back() != '\n') std::abort();
+    void Open() override {
+        if (open || ++openings > 1) std::abort();
+        open = true;
+    }
+    void Write(std::string_view line) override {
+        if (!open || line.rfind("value found at ", 0) != 0 || line.back() != '\n') std::abort();
         ++lines;
     }
+    void Close() override { open = false; }
     size_t lines = 0;
+    int openings = 0;
+    bool open = false;
 };
 
 constexpr uint32_t kDataAreaSize = 0x3300;
@@ -104,6 +108,8 @@ struct World {
         services.lookups.clear();
         services.events.clear();
         log.lines = 0;
+        log.openings = 0;
+        log.open = false;
         state.operationKind = module::OperationKind::kNone;
         state.cell8 = {};
         state.cell16 = {};
@@ -133,23 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     module::ModuleContext& context = world->context;
 
     uint32_t answer = 0;
-    try {
-        if (mode & 1) {
-            // The block as simulator memory: the region is exactly the input, the block claims the
-            // full 0x8000 bytes as the direct request message does.
-            auto& region = memory.Map(kBlockAddress, uint32_t(blockSize));
-            if (blockSize) std::memcpy(region.data(), data + 1, blockSize);
-            module::AddressBlock block(memory, kBlockAddress, protocol::kBlockSize);
-            answer = module::ServeBlock(block, context);
-        } else {
-            // A heap copy of exactly the block's size, so that any access past it is caught.
-            std::unique_ptr<uint8_t[]> bytes(new uint8_t[blockSize ? blockSize : 1]);
-            if (blockSize) std::memcpy(bytes.get(), data + 1, blockSize);
-            module::SpanBlock block(std::span<uint8_t>(bytes.get(), blockSize));
-            answer = module::ServeBlock(block, context);
-        }
-    } catch (const BudgetSpent&) {
-        return 0;
+    if (mode & 1) {
+        // The block as simulator memory: the region is exactly the input, the block claims the
+        // full 0x8000 bytes as the direct request message does.
+        auto& region = memory.Map(kBlockAddress, uint32_t(blockSize));
+        if (blockSize) std::memcpy(region.data(), data + 1, blockSize);
+        answer = module::ServeBlockAt(kBlockAddress, context);
+    } else {
+        // A heap copy of exactly the block's size, so that any access past it is caught.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[blockSize ? blockSize : 1]);
+        if (blockSize) std::memcpy(bytes.get(), data + 1, blockSize);
+        module::RequestBlock block(std::span<uint8_t>(bytes.get(), blockSize));
+        answer = module::ServeBlock(block, context);
     }
     if (answer > 1) std::abort();
     if (world->state.operationKind > module::OperationKind::kMemorySearch) std::abort();

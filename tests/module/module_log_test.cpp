@@ -32,24 +32,42 @@ protected:
     std::string path_;
 };
 
-TEST_F(ModuleLogFile, CreateEmptiesAndAppendAddsWithBareLineFeeds) {
+void AppendLines(const std::string& path, std::initializer_list<std::string_view> lines) {
+    FileModuleLog log(path.c_str());
+    LogLines burst(log);
+    for (std::string_view line : lines) burst.Write(line);
+}
+
+TEST_F(ModuleLogFile, CreateEmptiesAndAppendAddsLinesEndingInCrLf) {
     {
         LogBurst first(path_.c_str(), LogBurst::Mode::kCreate);
         first.Write(kInitLine);
         first.Write(kWindowLine);
     }
-    FileModuleLog(path_.c_str()).Append("value found at -4\n");
+    AppendLines(path_, {"value found at -4\n"});
     {
         LogBurst second(path_.c_str(), LogBurst::Mode::kCreate);  // a second start: only its lines remain
         second.Write(kInitLine);
     }
-    FileModuleLog log(path_.c_str());
-    log.Append("value found at 12\n");
+    AppendLines(path_, {"value found at 12\n", "value found at 13\n"});
     {
         LogBurst shutdown(path_.c_str(), LogBurst::Mode::kAppend);
         shutdown.Write(kDeinitLine);
     }
-    EXPECT_EQ(Contents(), "Zandrovelmist init OK!\nvalue found at 12\nZandrovelmist deinit OK!\n");
+    EXPECT_EQ(Contents(), "Zandrovelmist init OK!\r\nvalue found at 12\r\nvalue found at 13\r\nZandrovelmist deinit OK!\r\n");
+}
+
+// Between Open and Close the file is one burst; writes outside a burst go nowhere.
+TEST_F(ModuleLogFile, FileLogWritesOnlyWhileOpen) {
+    FileModuleLog log(path_.c_str());
+    log.Write("lost\n");
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    log.Open();
+    log.Write("value found at 1\n");
+    log.Write("value found at 2\n");
+    log.Close();
+    log.Write("lost\n");
+    EXPECT_EQ(Contents(), "value found at 1\r\nvalue found at 2\r\n");
 }
 
 TEST_F(ModuleLogFile, MissingFolderWritesNothingAndDoesNotFail) {
@@ -57,7 +75,7 @@ TEST_F(ModuleLogFile, MissingFolderWritesNothingAndDoesNotFail) {
     LogBurst burst(missing.c_str(), LogBurst::Mode::kCreate);
     EXPECT_FALSE(burst.IsOpen());
     burst.Write(kInitLine);
-    FileModuleLog(missing.c_str()).Append(kDeinitLine);
+    AppendLines(missing, {kDeinitLine});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
 }
 

@@ -29,7 +29,7 @@ protected:
 
     uint32_t Serve() {
         writer.Terminate();
-        SpanBlock span(block);
+        RequestBlock span(block);
         return ServeBlock(span, context);
     }
     std::vector<uint8_t> At(uint32_t position, uint32_t count) {
@@ -69,7 +69,7 @@ TEST_F(RequestServiceTest, ReadOfMappedOffsetCopiesTheSimulatorBytes) {
 TEST_F(RequestServiceTest, FirstTypeWordZeroIsAnsweredOneAndTouchesNothing) {
     std::memset(block.data() + 4, 0xEE, 64);
     const std::vector<uint8_t> before = block;
-    SpanBlock span(block);
+    RequestBlock span(block);
     EXPECT_EQ(ServeBlock(span, context), 1u);
     EXPECT_EQ(block, before);
     EXPECT_EQ(state->operationKind, OperationKind::kNone);
@@ -205,7 +205,7 @@ TEST_F(RequestServiceTest, UnknownTypeIsClearedAndEndsTheBatch) {
         StoreU32(block.data() + 20, type);
         writer.AppendRead(0x0564, 4, 0);  // its type word becomes the unknown one
         StoreU32(block.data() + 20, type);
-        SpanBlock span(block);
+        RequestBlock span(block);
         EXPECT_EQ(ServeBlock(span, context), 0u) << type;
         EXPECT_EQ(At(16, 4), AreaBytes(0x0020, 4));
         EXPECT_EQ(LoadU32(block.data() + 20), 0u);
@@ -237,7 +237,7 @@ TEST_F(RequestServiceTest, RecordsThatRunPastTheBlockEndTheBatch) {
         w.AppendMemorySearch(0x20A43000, 0x20A43010, Bytes({testing::AreaByte(4), testing::AreaByte(5)}));
         const std::vector<uint8_t> tail(buffer.begin() + c.blockSize, buffer.end());
         log.lines.clear();
-        SpanBlock span(std::span<uint8_t>(buffer.data(), c.blockSize));
+        RequestBlock span(std::span<uint8_t>(buffer.data(), c.blockSize));
         EXPECT_EQ(ServeBlock(span, context), 0u) << c.what;
         EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 16, buffer.begin() + 20), AreaBytes(0x0020, 4)) << c.what;
         EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + c.blockSize, buffer.end()), tail) << c.what;
@@ -308,8 +308,7 @@ TEST_F(MemorySearchTest, SearchOverTheBlockItselfFindsThePattern) {
     std::vector<uint8_t>& bytes = memory.Map(kBlockAddress, 256, 0);
     BlockWriter w(bytes);
     w.AppendMemorySearch(kBlockAddress, kBlockAddress + 255, Bytes({0x3C, 0x9D, 0x2B}));
-    AddressBlock addressed(memory, kBlockAddress, 256);
-    EXPECT_EQ(ServeBlock(addressed, context), 0u);
+    EXPECT_EQ(ServeBlockAt(kBlockAddress, context), 0u);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"value found at -1879048176\n"}));
     EXPECT_EQ(LoadU32(memory.At(kBlockAddress + 19)), 0u);
 }
@@ -320,8 +319,7 @@ TEST_F(RequestServiceTest, AddressBlockStopsWhereItsMemoryEnds) {
     BlockWriter(records).AppendRead(0x0020, 4, 0);  // 20 bytes; the next type word runs past the memory
     std::vector<uint8_t>& bytes = memory.Map(kBlockAddress, 22, 0);
     std::copy(records.begin(), records.begin() + 22, bytes.begin());
-    AddressBlock addressed(memory, kBlockAddress, protocol::kBlockSize);
-    EXPECT_EQ(ServeBlock(addressed, context), 0u);
+    EXPECT_EQ(ServeBlockAt(kBlockAddress, context), 0u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 16, bytes.begin() + 20), AreaBytes(0x0020, 4));
 }
 
@@ -338,8 +336,7 @@ TEST_F(RequestServiceTest, WriteRecordsRunSideEffectsEvenWithoutACopy) {
     BlockWriter(records).AppendWrite(0x07C0, Bytes({5, 0, 0, 0}));
     std::vector<uint8_t>& bytes = memory.Map(kBlockAddress, 12, 0);  // the header only
     std::copy(records.begin(), records.begin() + 12, bytes.begin());
-    AddressBlock addressed(memory, kBlockAddress, protocol::kBlockSize);
-    EXPECT_EQ(ServeBlock(addressed, context), 0u);
+    EXPECT_EQ(ServeBlockAt(kBlockAddress, context), 0u);
     EXPECT_EQ(services.events, (std::vector<platform::FakePanelServices::Event>{{0x10119, 0}}));
 }
 

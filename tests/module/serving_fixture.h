@@ -15,10 +15,20 @@
 
 namespace module::testing {
 
+// Keeps the lines written while open, and counts the openings.
 class RecordingLog final : public ModuleLog {
 public:
-    void Append(std::string_view line) override { lines.emplace_back(line); }
+    void Open() override {
+        ++openings;
+        open = true;
+    }
+    void Write(std::string_view line) override {
+        if (open) lines.emplace_back(line);
+    }
+    void Close() override { open = false; }
     std::vector<std::string> lines;
+    int openings = 0;
+    bool open = false;
 };
 
 inline constexpr uint32_t kDataAreaSize = 0x3300;  // up to the last data area position, 0x32FF
