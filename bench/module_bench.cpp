@@ -258,7 +258,8 @@ void SearchOnce(benchmark::State& bench, platform::SimMemory& memory, uint32_t s
         module::RequestBlock request(block);
         benchmark::DoNotOptimize(module::ServeBlock(request, m.context));
     }
-    bench.SetBytesProcessed(int64_t(bench.iterations()) * int64_t(uint64_t(end) - start + 1));
+    const uint64_t span = (start < end ? uint64_t(end) - start : uint64_t(start) - end) + 1;
+    bench.SetBytesProcessed(int64_t(bench.iterations()) * int64_t(span));
     bench.counters["hits"] = double(m.log.lines) / double(bench.iterations());
 }
 

@@ -4,7 +4,6 @@
 
 #include <span>
 
-#include "module/offset_table.h"
 #include "module/variable_offsets.h"
 
 namespace module {
@@ -58,7 +57,7 @@ Resolved ApplyModuleRule(const RuleRange& row, uint32_t offset, ModuleContext& c
 
 }  // namespace
 
-Resolved ResolveOffset(uint32_t offset, ModuleContext& context) {
+Resolved ResolveOtherOffset(uint32_t offset, ModuleContext& context) {
     if (offset <= kLowOffsetLast) {
         const uint8_t code = kLowIndex[offset];
         if (code >= kRuleBase) return ApplyModuleRule(kModuleRules[code - kRuleBase], offset, context);

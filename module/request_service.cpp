@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,8 @@ using protocol::RecordType;
 constexpr uint32_t kVariableValueSize = protocol::kVariableValueSize;
 
 // Simulator bytes into the record's payload, when both can be reached whole.
-void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block, ModuleContext& context) {
+inline void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block,
+                                     ModuleContext& context) {
     const uint32_t size = record.payloadSize;
     const uint8_t* source = context.memory.Reach(address, size, Access::kRead);
     if (!source) return;
@@ -224,22 +226,22 @@ bool ServeMemorySearch(const Record& record, RequestBlock& block, ModuleContext&
     return false;
 }
 
-OperationKind KindOf(RecordType type) {
-    switch (type) {
-        case RecordType::kWrite:
-        case RecordType::kAddressWrite:
-        case RecordType::kVariableWrite:
-            return OperationKind::kWrite;
-        case RecordType::kMemorySearch:
-            return OperationKind::kMemorySearch;
-        default:
-            return OperationKind::kRead;
-    }
-}
+// The operation kind that each record type sets, in type order.
+constexpr OperationKind kOperationKinds[] = {
+    OperationKind::kNone,          // terminator: never served
+    OperationKind::kRead,          // read record
+    OperationKind::kWrite,         // write record
+    OperationKind::kRead,          // address read record
+    OperationKind::kWrite,         // address write record
+    OperationKind::kRead,          // variable read record
+    OperationKind::kWrite,         // variable write record
+    OperationKind::kMemorySearch,  // memory search record
+};
+static_assert(std::size(kOperationKinds) == size_t(RecordType::kCount), "one operation kind per record type");
 
 // Serves one complete record; answers whether the batch goes on.
 bool ServeRecord(const Record& record, RequestBlock& block, ModuleContext& context) {
-    context.state.operationKind = KindOf(record.type);
+    context.state.operationKind = kOperationKinds[size_t(record.type)];
     switch (record.type) {
         case RecordType::kRead:
             if (record.payloadSize != 0) ServeRead(record, block, context);

@@ -21,6 +21,15 @@ MemoryRegion SimMemory::RegionSlow(uint32_t address) {
     return found;
 }
 
+uint8_t* SimMemory::ReachQueried(uint32_t address, uint32_t size, Access access) {
+    if (size == 0 || uint64_t(address) + size > kAddressSpaceEnd) return nullptr;
+    const MemoryRegion first = Region(address);
+    if (!Allows(first, access)) return nullptr;
+    uint8_t* const bytes = first.bytes + (address - first.base);
+    if (uint64_t(address) + size <= first.end) return bytes;
+    return ReachAcross(first, uint64_t(address) + size, access) ? bytes : nullptr;
+}
+
 // Every region from first's end up to `end` allows the access and continues the one before it.
 bool SimMemory::ReachAcross(const MemoryRegion& first, uint64_t end, Access access) {
     MemoryRegion previous = first;

@@ -43,14 +43,13 @@ public:
     // Where `size` bytes from `address` are in this process when all of them allow the access,
     // else null. The range may cross regions that continue each other. Size 0 gives null.
     uint8_t* Reach(uint32_t address, uint32_t size, Access access) {
-        if (size == 0 || uint64_t(address) + size > kAddressSpaceEnd) return nullptr;
-        const MemoryRegion first = Region(address);
-        if (!Allows(first, access)) return nullptr;
-        uint8_t* const bytes = first.bytes + (address - first.base);
-        if (uint64_t(address) + size <= first.end) return bytes;
-        return ReachAcross(first, uint64_t(address) + size, access) ? bytes : nullptr;
+        // The batch's last region first, without a copy: it serves nearly every copy of a batch.
+        // Outside a batch it is empty.
+        const MemoryRegion& last = cache_[0];
+        if (size != 0 && address >= last.base && uint64_t(address) + size <= last.end && Allows(last, access))
+            return last.bytes + (address - last.base);
+        return ReachQueried(address, size, access);
     }
-
     // How many bytes from `address`, at most `limit`, allow the access without a break.
     uint32_t Extent(uint32_t address, uint32_t limit, Access access);
 
@@ -105,6 +104,7 @@ private:
         return access == Access::kWrite ? region.writable : region.readable;
     }
     MemoryRegion RegionSlow(uint32_t address);
+    uint8_t* ReachQueried(uint32_t address, uint32_t size, Access access);
     bool ReachAcross(const MemoryRegion& first, uint64_t end, Access access);
     void Forget();
 

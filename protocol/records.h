@@ -103,17 +103,16 @@ Step DecodeRecord(Source& source, uint32_t position, uint32_t blockSize, TypeMat
     out = Record{};
     out.position = position;
     if (position > blockSize || blockSize - position < 4) return Step::kTruncated;
-    uint8_t header[16] = {};
-    if (!source.Read(position, header, 4)) return Step::kTruncated;
-    out.typeWord = LoadU32(header);
+    if (!source.Read(position, &out.typeWord, 4)) return Step::kTruncated;
     const uint32_t type = match == TypeMatch::kLow16 ? (out.typeWord & 0xFFFF) : out.typeWord;
     if (type == 0) return Step::kTerminator;
     if (type >= uint32_t(RecordType::kCount)) return Step::kUnknownType;
     const RecordShape& shape = kRecordShapes[type];
     out.type = shape.type;
     if (blockSize - position < shape.headerSize) return Step::kTruncated;
-    if (!source.Read(position + 4, header + 4, shape.headerSize - 4)) return Step::kTruncated;
-    for (uint32_t i = 0; i * 4 + 8 <= shape.headerSize; ++i) out.fields[i] = LoadU32(header + 4 + i * 4);
+    // Word by word straight into the record (the block is little-endian, as are i686 and x86-64).
+    for (uint32_t i = 0; i * 4 + 8 <= shape.headerSize; ++i)
+        if (!source.Read(position + 4 + i * 4, &out.fields[i], 4)) return Step::kTruncated;
     out.payloadPosition = position + shape.headerSize;
     out.payloadSize = shape.sizeField != 0 ? out.fields[shape.sizeField - 1] : shape.fixedPayload;
     if (out.payloadSize > blockSize - out.payloadPosition) return Step::kTruncated;

@@ -114,14 +114,14 @@ std::vector<uint8_t> ReadHostMemory(HWND server, uint32_t address, uint32_t size
 }
 
 constexpr char kInitLog[] =
-    "Zandrovelmist init OK!\n"
-    "Create wnd OK!\n"
-    "Register call message OK!\n"
-    "Global found at 0x00000000\n"
-    "Panels found at 0x00000000\n"
-    "Sim1 found at 0x00000000\n"
-    "Weather found at 0x00000000\n"
-    "Traffic found at 0x00000000\n";
+    "Zandrovelmist init OK!\r\n"
+    "Create wnd OK!\r\n"
+    "Register call message OK!\r\n"
+    "Global found at 0x00000000\r\n"
+    "Panels found at 0x00000000\r\n"
+    "Sim1 found at 0x00000000\r\n"
+    "Weather found at 0x00000000\r\n"
+    "Traffic found at 0x00000000\r\n";
 
 // Free simulator memory above every offset's value: the data area is committed up to 0x20A47000.
 constexpr uint32_t kSpareAreaAddress = 0x20A46400;
@@ -161,7 +161,7 @@ TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
     EXPECT_EQ(Probe("read 0x1FFFF 1"), "FF");
 
     ASSERT_TRUE(run.Close());
-    EXPECT_EQ(run.Log(), std::string(kInitLog) + "Zandrovelmist deinit OK!\n");
+    EXPECT_EQ(run.Log(), std::string(kInitLog) + "Zandrovelmist deinit OK!\r\n");
 }
 
 TEST(ModuleInSimulator, StartsAndStopsWhenItsLogCannotBeOpened) {
