@@ -54,7 +54,7 @@ void Serve(benchmark::State& state, const std::function<SearchMemory()>& make) {
     protocol::BlockWriter writer(block);
     writer.AppendMemorySearch(memory.address, memory.address + uint32_t(memory.bytes.size()) - 1, kPattern);
     writer.Terminate();
-    module::SpanBlock span(block);
+    module::RequestBlock span(block);
     for (auto _ : state) benchmark::DoNotOptimize(module::ServeBlock(span, module.context));
     if (module.log.Lines() != uint64_t(state.iterations()) * FloorSearch(memory.bytes))
         state.SkipWithError("the search did not find what the floor found");

@@ -59,7 +59,9 @@ private:
 
 class QuietLog final : public module::ModuleLog {
 public:
-    void Append(std::string_view) override { ++lines_; }
+    void Open() override {}
+    void Write(std::string_view) override { ++lines_; }
+    void Close() override {}
     uint64_t Lines() const { return lines_; }
 
 private:

@@ -29,7 +29,7 @@ inline void ServeBatch(benchmark::State& state, Batch batch, const MemorySetup& 
     }
     ModuleUnderTest module(*memory);
     PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
-    module::SpanBlock block(prepared.block);
+    module::RequestBlock block(prepared.block);
     for (auto _ : state) benchmark::DoNotOptimize(module::ServeBlock(block, module.context));
     state.SetItemsProcessed(state.iterations() * prepared.records);
     state.counters["records"] = double(prepared.records);
