@@ -37,7 +37,7 @@ void MainWindowModel::CaptureCorner(Corner corner) {
         const ControlId shown = latitude ? other.latShown : other.lonShown;
         if (!Captured(shown)) return true;
         const int64_t mine = CoordinateKey(value);
-        const int64_t theirs = CoordinateKey(ValueOf(Text(latitude ? other.latValue : other.lonValue)));
+        const int64_t theirs = CoordinateKey(ValueOf(controls_.Text(latitude ? other.latValue : other.lonValue)));
         return check.must == Must::kBeAbove ? mine > theirs : mine < theirs;
     };
     if (!passes(checks.latitude, lat, true)) {
@@ -49,61 +49,61 @@ void MainWindowModel::CaptureCorner(Corner corner) {
         return;
     }
 
-    SetText(row.latShown, readings::FormatLatDisplay(lat));
-    SetText(row.latValue, DoubleText(lat));
-    SetText(row.lonShown, readings::FormatLonDisplay(lon));
-    SetText(row.lonValue, DoubleText(lon));
+    controls_.SetText(row.latShown, readings::FormatLatDisplay(lat));
+    controls_.SetText(row.latValue, DoubleText(lat));
+    controls_.SetText(row.lonShown, readings::FormatLonDisplay(lon));
+    controls_.SetText(row.lonValue, DoubleText(lon));
 }
 
 void MainWindowModel::OnActionClick(Action action) {
     const ControlId on = action == Action::kFlatten ? ControlId::kOptAction0 : ControlId::kOptAction1;
     const ControlId off = action == Action::kFlatten ? ControlId::kOptAction1 : ControlId::kOptAction0;
-    if (State(on).checked) return;  // already chosen: nothing changes
-    SetChecked(off, false);
-    SetChecked(on, true);
+    if (controls_.State(on).checked) return;  // already chosen: nothing changes
+    controls_.SetChecked(off, false);
+    controls_.SetChecked(on, true);
 
     if (action == Action::kExclude) {
         if (CurrentShape() == Shape::kPolygon) OnShapeClick(Shape::kRectangular);
-        SetEnabled(ControlId::kOptArea1, false);
-        SetEnabled(ControlId::kFrmExcludeType, true);
+        controls_.SetEnabled(ControlId::kOptArea1, false);
+        controls_.SetEnabled(ControlId::kFrmExcludeType, true);
         for (int i = 0; i < kExclTypeCount; ++i) {
-            SetChecked(ExclType(i), true);
-            SetEnabled(ExclType(i), i == 0);
+            controls_.SetChecked(ExclType(i), true);
+            controls_.SetEnabled(ExclType(i), i == 0);
         }
-        for (ControlId c : kGndAltControls) SetEnabled(c, false);
-        SetText(ControlId::kLblAction, "Exclude");
+        for (ControlId c : kGndAltControls) controls_.SetEnabled(c, false);
+        controls_.SetText(ControlId::kLblAction, "Exclude");
     } else {
-        SetEnabled(ControlId::kOptArea1, true);
-        SetEnabled(ControlId::kFrmExcludeType, false);
+        controls_.SetEnabled(ControlId::kOptArea1, true);
+        controls_.SetEnabled(ControlId::kFrmExcludeType, false);
         for (int i = 0; i < kExclTypeCount; ++i) {
-            SetChecked(ExclType(i), true);
-            SetEnabled(ExclType(i), false);
+            controls_.SetChecked(ExclType(i), true);
+            controls_.SetEnabled(ExclType(i), false);
         }
-        for (ControlId c : kGndAltControls) SetEnabled(c, true);
-        SetText(ControlId::kLblAction, "Flatten");
+        for (ControlId c : kGndAltControls) controls_.SetEnabled(c, true);
+        controls_.SetText(ControlId::kLblAction, "Flatten");
     }
 }
 
 void MainWindowModel::OnShapeClick(Shape shape) {
     const ControlId on = shape == Shape::kRectangular ? ControlId::kOptArea0 : ControlId::kOptArea1;
     const ControlId off = shape == Shape::kRectangular ? ControlId::kOptArea1 : ControlId::kOptArea0;
-    if (State(on).checked) return;
-    SetChecked(off, false);
-    SetChecked(on, true);
+    if (controls_.State(on).checked) return;
+    controls_.SetChecked(off, false);
+    controls_.SetChecked(on, true);
     if (shape == Shape::kPolygon) {
         ShapeToPolygon();
     } else if (!ShapeToRectangular()) {
         // Refused: the selection goes back to the polygon, which the panel still shows, so that
         // the line builder never takes the rectangular form of corners it has not checked.
-        SetChecked(ControlId::kOptArea0, false);
-        SetChecked(ControlId::kOptArea1, true);
+        controls_.SetChecked(ControlId::kOptArea0, false);
+        controls_.SetChecked(ControlId::kOptArea1, true);
     }
 }
 
 bool MainWindowModel::ShapeToRectangular() {
     const CornerControls& nw = CornerRow(Corner::kNW);
     const CornerControls& se = CornerRow(Corner::kSE);
-    auto key = [&](ControlId value) { return CoordinateKey(ValueOf(Text(value))); };
+    auto key = [&](ControlId value) { return CoordinateKey(ValueOf(controls_.Text(value))); };
     if (Captured(nw.latShown) && Captured(se.latShown) && !(key(se.latValue) < key(nw.latValue))) {
         Notify("SE Too North");
         return false;
@@ -113,7 +113,7 @@ bool MainWindowModel::ShapeToRectangular() {
         return false;
     }
     ShowPolygonCorners(false);
-    SetText(ControlId::kLblArea, "Rectangular");
+    controls_.SetText(ControlId::kLblArea, "Rectangular");
     return true;
 }
 
@@ -122,27 +122,27 @@ bool MainWindowModel::ShapeToRectangular() {
 void MainWindowModel::ShowPolygonCorners(bool shown) {
     for (Corner c : {Corner::kNE, Corner::kSW}) {
         const CornerControls& row = CornerRow(c);
-        SetEnabled(row.button, shown);
-        SetVisible(row.button, shown);
-        for (ControlId t : {row.latShown, row.latValue, row.lonShown, row.lonValue}) SetEnabled(t, shown);
-        SetVisible(row.latShown, shown);
-        SetVisible(row.lonShown, shown);
+        controls_.SetEnabled(row.button, shown);
+        controls_.SetVisible(row.button, shown);
+        for (ControlId t : {row.latShown, row.latValue, row.lonShown, row.lonValue}) controls_.SetEnabled(t, shown);
+        controls_.SetVisible(row.latShown, shown);
+        controls_.SetVisible(row.lonShown, shown);
     }
 }
 
 void MainWindowModel::ShapeToPolygon() {
     ShowPolygonCorners(true);
-    SetText(ControlId::kLblArea, "Polygonal");
+    controls_.SetText(ControlId::kLblArea, "Polygonal");
 }
 
 void MainWindowModel::OnExclTypeClick(int index) {
     const ControlId box = ExclType(index);
-    SetChecked(box, !State(box).checked);
+    controls_.SetChecked(box, !controls_.State(box).checked);
     if (index != 0) return;  // the other three only carry their own mark
-    const bool all = State(box).checked;
+    const bool all = controls_.State(box).checked;
     for (int i = 1; i < kExclTypeCount; ++i) {
-        if (all) SetChecked(ExclType(i), true);
-        SetEnabled(ExclType(i), !all);
+        if (all) controls_.SetChecked(ExclType(i), true);
+        controls_.SetEnabled(ExclType(i), !all);
     }
 }
 

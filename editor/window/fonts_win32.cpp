@@ -70,7 +70,7 @@ FontSet::FontSet(int dpi) {
         lf.lfQuality = CLEARTYPE_QUALITY;
         lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
         lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-        fonts_[size_t(spec.id)] = UniqueGdiObject(CreateFontIndirectW(&lf));
+        fonts_[size_t(spec.id)] = platform::Font(CreateFontIndirectW(&lf));
         faces_[size_t(spec.id)] = face;
     }
 }

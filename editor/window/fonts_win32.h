@@ -2,6 +2,8 @@
 // standing in for the designed ones that this machine lacks.
 #pragma once
 
+#include <windows.h>
+
 #include <array>
 #include <string>
 
@@ -13,12 +15,12 @@ namespace window {
 class FontSet {
 public:
     explicit FontSet(int dpi);
-    void* Get(FontId id) const { return fonts_[size_t(id)].get(); }  // an HFONT
+    HFONT Get(FontId id) const { return fonts_[size_t(id)].Get(); }
     // The face actually asked for (for tests and logs).
     const std::wstring& Face(FontId id) const { return faces_[size_t(id)]; }
 
 private:
-    std::array<UniqueGdiObject, size_t(FontId::kCount)> fonts_;
+    std::array<platform::Font, size_t(FontId::kCount)> fonts_;
     std::array<std::wstring, size_t(FontId::kCount)> faces_;
 };
 

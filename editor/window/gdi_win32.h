@@ -1,43 +1,42 @@
-// Owners for the GDI and USER objects the window creates: fonts, brushes, pens, icons and
-// cursors. Handles travel as void* so that this header needs no
-// system headers; each deleter releases its kind with the right call.
+// Owners for the GDI and USER objects the window creates, on the platform's owning handle: fonts,
+// brushes, pens, bitmaps and icons from there, and here cursors and memory device contexts.
 #pragma once
 
-#include <memory>
+#include <windows.h>
+
+#include "platform/handle_win32.h"
 
 namespace window {
 
-struct GdiObjectDeleter {
-    void operator()(void* object) const;  // DeleteObject
-};
-struct IconDeleter {
-    void operator()(void* icon) const;  // DestroyIcon
-};
-struct CursorDeleter {
-    void operator()(void* cursor) const;  // DestroyCursor
+struct CursorTraits {
+    using Type = HCURSOR;
+    static Type Empty() noexcept { return nullptr; }
+    static bool Release(Type cursor) noexcept { return DestroyCursor(cursor) != 0; }
 };
 
-struct MemoryDcDeleter {
-    void operator()(void* dc) const;  // DeleteDC
+struct MemoryDcTraits {
+    using Type = HDC;
+    static Type Empty() noexcept { return nullptr; }
+    static bool Release(Type dc) noexcept { return DeleteDC(dc) != 0; }
 };
 
-using UniqueGdiObject = std::unique_ptr<void, GdiObjectDeleter>;
-using UniqueMemoryDc = std::unique_ptr<void, MemoryDcDeleter>;
-using UniqueIcon = std::unique_ptr<void, IconDeleter>;
-using UniqueCursor = std::unique_ptr<void, CursorDeleter>;
+using Cursor = platform::UniqueHandle<CursorTraits>;
+using MemoryDc = platform::UniqueHandle<MemoryDcTraits>;
 
 // Selects an object into a device context for the guard's lifetime, then puts back the one that
 // was there (an object may be deleted only while no context holds it).
 class ScopedSelection {
 public:
-    ScopedSelection(void* dc, void* object);
-    ~ScopedSelection();
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~ScopedSelection() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
     ScopedSelection(const ScopedSelection&) = delete;
     ScopedSelection& operator=(const ScopedSelection&) = delete;
 
 private:
-    void* dc_;
-    void* previous_;
+    HDC dc_;
+    HGDIOBJ previous_;
 };
 
 }  // namespace window

@@ -12,36 +12,36 @@ constexpr double kHighestFeet = 99999;
 }  // namespace
 
 void MainWindowModel::SetGndAlt(std::string_view text) {
-    SetText(ControlId::kTxtGndAlt, text);
+    controls_.SetText(ControlId::kTxtGndAlt, text);
     ValidateGndAlt();
 }
 
 void MainWindowModel::ValidateGndAlt() {
-    const std::string text(Text(ControlId::kTxtGndAlt));
+    const std::string text(controls_.Text(ControlId::kTxtGndAlt));
     if (const auto value = ParseNumber(text); value && *value >= kLowestFeet && *value <= kHighestFeet) {
         lastValidGndAlt_ = text;
     } else if (text.empty()) {
         lastValidGndAlt_.clear();
     } else {
         // Putting back the last accepted text changes nothing further: it passed this check.
-        SetText(ControlId::kTxtGndAlt, lastValidGndAlt_);
+        controls_.SetText(ControlId::kTxtGndAlt, lastValidGndAlt_);
     }
 }
 
 void MainWindowModel::ClickGndAlt() {
-    if (Text(ControlId::kTxtGndAlt) != kUnsetShown) return;
+    if (controls_.Text(ControlId::kTxtGndAlt) != kUnsetShown) return;
     lastValidGndAlt_ = "0";
     SetGndAlt("0");
 }
 
 void MainWindowModel::ReadGroundAltitude() {
-    const std::string_view text = Text(ControlId::kTxtGndAlt);
+    const std::string_view text = controls_.Text(ControlId::kTxtGndAlt);
     if (text != kUnsetShown && !text.empty() && !dialogs_.AskYesNo("Update existing values?", "Warning")) return;
     SetGndAlt(PlainSingleText(reader_.ReadGroundAltitude()));
 }
 
 void MainWindowModel::StepGndAlt(bool up) {
-    const std::string_view text = Text(ControlId::kTxtGndAlt);
+    const std::string_view text = controls_.Text(ControlId::kTxtGndAlt);
     if (text == kUnsetShown || text.empty()) {
         lastValidGndAlt_ = "0";
         SetGndAlt("0");

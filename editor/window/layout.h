@@ -2,104 +2,13 @@
 // font, alignment and the states it is created with. One row per control, in control ID order.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "editor/window/controls.h"
+#include "editor/window/form_layout.h"
 
 namespace window {
-
-enum class ControlKind : uint8_t {
-    kButton,         // push button with a caption
-    kPictureButton,  // push button that shows a small drawn picture instead of a caption
-    kOption,         // option button of a group; the first of each group starts the group
-    kCheck,          // check box
-    kFrame,          // frame (group box) that encloses and disables other controls
-    kLabel,          // static text
-    kEdit,           // single-line text box
-    kListView,       // report-view list
-};
-
-enum class Align : uint8_t { kLeft, kCenter, kRight };
-
-// Fonts as the window was designed with them. Faces that are not installed are substituted when
-// the window creates its fonts.
-enum class FontId : uint8_t {
-    kDefault,        // "MS Sans Serif" 8.25
-    kReadout,        // "Glass Gauge" 9.75: corner read-outs
-    kGauge,          // "Glass Gauge" 11.25: corner buttons and the ground altitude button
-    kAltitude,       // "Quartz" 18: the ground altitude box
-    kLineButton,     // "MS Sans Serif" 9.75: the line button
-    kLine,           // "Courier New" 12 bold: the scenery line
-    kSlot,           // "Courier New" 8.25: the scenery slots
-    kProgram,        // large program name at the bottom of the window
-    kCredits,        // credit labels
-    kCount,
-};
-
-struct FontSpec {
-    FontId id;
-    std::string_view face;  // as designed
-    int hundredthsOfPoint;  // 975 for 9.75 pt
-    bool bold;
-    bool italic;
-};
-
-inline constexpr std::array<FontSpec, size_t(FontId::kCount)> kFonts = {{
-    {FontId::kDefault, "MS Sans Serif", 825, false, false},
-    {FontId::kReadout, "Glass Gauge", 975, false, false},
-    {FontId::kGauge, "Glass Gauge", 1125, false, false},
-    {FontId::kAltitude, "Quartz", 1800, false, false},
-    {FontId::kLineButton, "MS Sans Serif", 975, false, false},
-    {FontId::kLine, "Courier New", 1200, true, false},
-    {FontId::kSlot, "Courier New", 825, false, false},
-    {FontId::kProgram, "Times New Roman", 3000, true, true},
-    {FontId::kCredits, "MS Sans Serif", 825, false, false},
-}};
-
-constexpr bool FontsInOrder() {
-    for (size_t i = 0; i < kFonts.size(); ++i)
-        if (size_t(kFonts[i].id) != i) return false;
-    return true;
-}
-static_assert(FontsInOrder(), "kFonts: row i describes FontId i");
-
-constexpr const FontSpec& Font(FontId id) { return kFonts[size_t(id)]; }
-
-struct TwipRect {
-    int left, top, width, height;
-    constexpr int Right() const { return left + width; }
-    constexpr int Bottom() const { return top + height; }
-    constexpr bool Contains(const TwipRect& r) const {
-        return r.left >= left && r.top >= top && r.Right() <= Right() && r.Bottom() <= Bottom();
-    }
-};
-
-// How a control starts; the window's logic changes these states afterwards.
-enum StartFlags : uint8_t {
-    kNone = 0,
-    kLocked = 1,    // read-only text box
-    kHidden = 2,    // not shown
-    kDisabled = 4,  // greyed
-    kNeverShown = 8,  // a value text: holds a value for the logic and is never shown
-};
-
-inline constexpr ControlId kNoFrame = ControlId(0);
-
-struct ControlLayout {
-    ControlId id;
-    ControlKind kind;
-    TwipRect rect;             // client-area coordinates, twips
-    std::string_view caption;  // UTF-8; the initial text of a text box
-    std::string_view toolTip;  // UTF-8; empty: none
-    FontId font;
-    Align align;
-    uint8_t flags;             // StartFlags
-    ControlId frame;           // the frame that holds the control, kNoFrame when none
-};
 
 // The capture panel lies left of the dividing line, the scenery panel right of it.
 inline constexpr int kDividerX = 9600;
@@ -116,13 +25,15 @@ using K = ControlKind;
 using A = Align;
 using F = FontId;
 using C = ControlId;
+using M = Mouse;
+using P = Picture;
 inline constexpr int kReadoutW = 1380;
 inline constexpr int kReadoutH = 345;
 inline constexpr int kSlotTop = 4320;
 inline constexpr int kSlotStep = 240;
 
 // One row per control: id, kind, {left, top, width, height}, caption or initial text, tool tip, font,
-// alignment, start flags, frame.
+// alignment, start flags, frame, and where they differ from none: mouse, drop target, picture.
 // clang-format off
 inline constexpr ControlLayout kRows[] = {
     {C::kCmdNew, K::kButton, {120, 120, 1215, 495}, "New",
@@ -189,11 +100,11 @@ inline constexpr ControlLayout kRows[] = {
     // Ground altitude inside the square: the box, its step buttons at its right, the read button
     // under it.
     {C::kTxtGndAlt, K::kEdit, {5655, 1455, 1200, 480}, "?",
-        "Ground Altitude in feet", F::kAltitude, A::kRight, kNone, kNoFrame},
+        "Ground Altitude in feet", F::kAltitude, A::kRight, kNone, kNoFrame, M::kClickOnRelease},
     {C::kCmdSetGndAlt0, K::kPictureButton, {6885, 1455, 300, 240}, "",
-        "Increment Ground Altitude", F::kDefault, A::kCenter, kNone, kNoFrame},
+        "Increment Ground Altitude", F::kDefault, A::kCenter, kNone, kNoFrame, M::kNone, false, P::kStepUp},
     {C::kCmdSetGndAlt1, K::kPictureButton, {6885, 1695, 300, 240}, "",
-        "Decrement Ground Altitude", F::kDefault, A::kCenter, kNone, kNoFrame},
+        "Decrement Ground Altitude", F::kDefault, A::kCenter, kNone, kNoFrame, M::kNone, false, P::kStepDown},
     {C::kCmdGndAlt, K::kButton, {5640, 2025, 1575, 375}, "Ground Altitude",
         "Click here to read Ground Altitude from FS", F::kGauge, A::kCenter, kNone, kNoFrame},
     {C::kFrmSelection, K::kFrame, {4425, 3660, 3990, 600}, "Selection: ", "", F::kDefault, A::kLeft, kNone, kNoFrame},
@@ -202,10 +113,11 @@ inline constexpr ControlLayout kRows[] = {
     {C::kLblArea, K::kLabel, {6480, 3915, 1815, 255}, "Rectangular",
         "", F::kDefault, A::kLeft, kNone, C::kFrmSelection},
     {C::kCmdDragLine, K::kButton, {120, 4500, 9135, 495}, "Generate SCENERY.CFG Line",
-        "Genarate SCENERY.CFG Line (Hold Mouse to Drag Line)", F::kLineButton, A::kCenter, kNone, kNoFrame},
+        "Genarate SCENERY.CFG Line (Hold Mouse to Drag Line)", F::kLineButton, A::kCenter, kNone, kNoFrame,
+        M::kDragSource, true},
     {C::kTxtCFGLine, K::kEdit, {120, 5085, 9135, 420}, "NO DATA",
-        "New SCENERY.CFG Line", F::kLine, A::kLeft, kLocked, kNoFrame},
-    {C::kLblProgram, K::kLabel, {120, 5760, 3480, 900}, "Vornalk", "", F::kProgram, A::kLeft, kNone, kNoFrame},
+        "New SCENERY.CFG Line", F::kLine, A::kLeft, kLocked | kLinePointer, kNoFrame},
+    {C::kLblProgram, K::kLabel, {120, 5760, 3480, 900}, "Vornalk", "", F::kProgram, A::kLeft, kBlueText, kNoFrame},
     {C::kLblCredits, K::kLabel, {3720, 5805, 5535, 720},
         "Flatten and Exclude lines for scenery.cfg \nCorners and ground altitude read through Zandrovelmist ",
         "", F::kCredits, A::kRight, kNone, kNoFrame},
@@ -220,9 +132,10 @@ inline constexpr ControlLayout kRows[] = {
         "Update SCENERY.CFG", F::kDefault, A::kCenter, kNone, kNoFrame},
     {C::kLstScenCFG, K::kListView, {9720, 480, 4815, 3735}, "", "", F::kDefault, A::kLeft, kNone, kNoFrame},
     {C::kCmdCFGOn, K::kPictureButton, {9480, 3120, 135, 1095}, "",
-        "Open Scenery.cfg file", F::kDefault, A::kCenter, kNone, kNoFrame},
+        "Open Scenery.cfg file", F::kDefault, A::kCenter, kNone, kNoFrame, M::kNone, false, P::kOpenPanel},
     {C::kCmdCFGOff, K::kPictureButton, {9480, 3120, 255, 1095}, "",
-        "Close Scenery.cfg file", F::kDefault, A::kCenter, kHidden | kDisabled, kNoFrame},
+        "Close Scenery.cfg file", F::kDefault, A::kCenter, kHidden | kDisabled, kNoFrame,
+        M::kNone, false, P::kClosePanel},
     {LblFlatten(0), K::kLabel, {9720, kSlotTop + 0 * kSlotStep, 735, 255}, "Flatten.0: ",
         "", F::kDefault, A::kRight, kNone, kNoFrame},
     {LblFlatten(1), K::kLabel, {9720, kSlotTop + 1 * kSlotStep, 735, 255}, "Flatten.1: ",
@@ -245,29 +158,40 @@ inline constexpr ControlLayout kRows[] = {
         "", F::kDefault, A::kRight, kNone, kNoFrame},
     {C::kLblExclude, K::kLabel, {9720, 6840, 735, 255}, "Exclude: ", "", F::kDefault, A::kRight, kNone, kNoFrame},
     {TxtFlatten(0), K::kEdit, {10440, kSlotTop + 0 * kSlotStep, 3735, 255}, "",
-        "Flatten.0 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.0 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(1), K::kEdit, {10440, kSlotTop + 1 * kSlotStep, 3735, 255}, "",
-        "Flatten.1 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.1 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(2), K::kEdit, {10440, kSlotTop + 2 * kSlotStep, 3735, 255}, "",
-        "Flatten.2 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.2 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(3), K::kEdit, {10440, kSlotTop + 3 * kSlotStep, 3735, 255}, "",
-        "Flatten.3 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.3 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(4), K::kEdit, {10440, kSlotTop + 4 * kSlotStep, 3735, 255}, "",
-        "Flatten.4 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.4 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(5), K::kEdit, {10440, kSlotTop + 5 * kSlotStep, 3735, 255}, "",
-        "Flatten.5 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.5 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(6), K::kEdit, {10440, kSlotTop + 6 * kSlotStep, 3735, 255}, "",
-        "Flatten.6 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.6 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(7), K::kEdit, {10440, kSlotTop + 7 * kSlotStep, 3735, 255}, "",
-        "Flatten.7 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.7 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(8), K::kEdit, {10440, kSlotTop + 8 * kSlotStep, 3735, 255}, "",
-        "Flatten.8 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.8 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {TxtFlatten(9), K::kEdit, {10440, kSlotTop + 9 * kSlotStep, 3735, 255}, "",
-        "Flatten.9 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Flatten.9 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
+        M::kClickOnPress, true},
     {C::kTxtExclude, K::kEdit, {10440, 6840, 3735, 255}, "",
-        "Exclude parameters (Drag here)", F::kSlot, A::kLeft, kLocked, kNoFrame},
+        "Exclude parameters (Drag here)", F::kSlot, A::kLeft, kLocked, kNoFrame, M::kClickOnPress, true},
     {C::kCmdDelFlat, K::kPictureButton, {14280, 6720, 255, 255}, "",
-        "Delete selected row (Flatten or Exclude)", F::kDefault, A::kCenter, kNone, kNoFrame},
+        "Delete selected row (Flatten or Exclude)", F::kDefault, A::kCenter, kNone, kNoFrame,
+        M::kNone, false, P::kDelete},
 };
 // clang-format on
 }  // namespace detail
@@ -284,26 +208,10 @@ constexpr bool LayoutCoversEveryControl() {
 }
 static_assert(LayoutCoversEveryControl(), "kLayout: one row per control, in kControlNames order");
 
-constexpr const ControlLayout* FindLayout(ControlId id) {
-    for (const ControlLayout& row : kLayout)
-        if (row.id == id) return &row;
-    return nullptr;
-}
+constexpr const ControlLayout* FindLayout(ControlId id) { return FindRow(kLayout, id); }
 
-// Every control lies wholly within the designed client area, and a control that names a frame
-// lies inside that frame.
-constexpr bool LayoutFitsWindow() {
-    constexpr TwipRect client{0, 0, kWideWidth - 90, kClientHeight};
-    for (const ControlLayout& row : kLayout) {
-        if (row.rect.width <= 0 || row.rect.height <= 0 || !client.Contains(row.rect)) return false;
-        if (row.frame != kNoFrame) {
-            const ControlLayout* frame = FindLayout(row.frame);
-            if (!frame || frame->kind != ControlKind::kFrame || !frame->rect.Contains(row.rect)) return false;
-        }
-    }
-    return true;
-}
-static_assert(LayoutFitsWindow(), "kLayout: a control outside the window or outside its frame");
+static_assert(RowsWellFormed(kLayout, TwipRect{0, 0, kWideWidth - 90, kClientHeight}),
+              "kLayout: ids not rising, a control outside the window or its frame, or a column that does not fit");
 
 // Controls of the capture panel stay left of the dividing line; the scenery panel's controls stay
 // right of it, except the open and close buttons, which sit on the line itself.
@@ -353,20 +261,6 @@ inline constexpr CornerLine kCornerLines[] = {
 };
 inline constexpr int kCornerLineTwips = 60;  // line thickness
 
-struct TwipPoint {
-    int x, y;
-};
-constexpr TwipPoint Centre(const TwipRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
-
-// Twips to device pixels at a given number of pixels per logical inch, rounded to nearest.
-constexpr int TwipsToPixels(int twips, int dpi) {
-    const long long scaled = static_cast<long long>(twips) * dpi;
-    return static_cast<int>(scaled >= 0 ? (scaled + 720) / 1440 : -((-scaled + 720) / 1440));
-}
-constexpr int PixelsToTwips(int pixels, int dpi) {
-    const long long scaled = static_cast<long long>(pixels) * 1440;
-    return dpi <= 0 ? 0 : static_cast<int>(scaled >= 0 ? (scaled + dpi / 2) / dpi : -((-scaled + dpi / 2) / dpi));
-}
 static_assert(TwipsToPixels(kNarrowWidth, 96) == 645);
 static_assert(PixelsToTwips(645, 96) == kNarrowWidth);
 

@@ -15,133 +15,39 @@ constexpr ControlId kSlots[] = {TxtFlatten(0), TxtFlatten(1), TxtFlatten(2), Txt
                                 TxtFlatten(4), TxtFlatten(5), TxtFlatten(6), TxtFlatten(7),
                                 TxtFlatten(8), TxtFlatten(9), ControlId::kTxtExclude};
 
-// Controls that sit in a frame which disables its contents.
-struct InFrame {
-    ControlId control;
-    ControlId frame;
-};
-constexpr InFrame kFramed[] = {
-    {ControlId::kOptAction0, ControlId::kFrmAction},     {ControlId::kOptAction1, ControlId::kFrmAction},
-    {ControlId::kOptArea0, ControlId::kFrmArea},         {ControlId::kOptArea1, ControlId::kFrmArea},
-    {ControlId::kChkExclType0, ControlId::kFrmExcludeType}, {ControlId::kChkExclType1, ControlId::kFrmExcludeType},
-    {ControlId::kChkExclType2, ControlId::kFrmExcludeType}, {ControlId::kChkExclType3, ControlId::kFrmExcludeType},
-};
-
-size_t IndexOf(ControlId id) {
-    const auto* end = std::end(kControlNames);
-    const auto* it = std::lower_bound(std::begin(kControlNames), end, id, [](const ControlName& c, ControlId v) {
-        return uint16_t(c.id) < uint16_t(v);
-    });
-    return (it != end && it->id == id) ? size_t(it - std::begin(kControlNames)) : kControlCount;
-}
-
 }  // namespace
 
-MainWindowModel::MainWindowModel(platform::Dialogs& dialogs, platform::OneShotTimer& timer,
+MainWindowModel::MainWindowModel(ControlStore& controls, platform::Dialogs& dialogs, platform::OneShotTimer& timer,
                                  readings::PositionReader& reader)
-    : dialogs_(dialogs), timer_(timer), reader_(reader) {
-    // Design-time state, before Start(): the captions the model keeps and the start flags.
+    : controls_(controls), dialogs_(dialogs), timer_(timer), reader_(reader) {
+    // Design-time state, before Start(): the captions the model keeps and the start marks.
     for (const CornerControls& c : kCorners) {
-        for (ControlId shown : {c.latShown, c.lonShown}) {
-            Mutable(shown).text = std::string(kUnsetShown);
-            Mutable(shown).locked = true;
-        }
-        for (ControlId value : {c.latValue, c.lonValue}) {
-            Mutable(value).text = std::string(kUnsetValue);
-            Mutable(value).locked = true;
-            Mutable(value).visible = false;  // value texts are never shown
-        }
+        for (ControlId shown : {c.latShown, c.lonShown}) controls_.SetText(shown, kUnsetShown);
+        for (ControlId value : {c.latValue, c.lonValue}) controls_.SetText(value, kUnsetValue);
     }
-    Mutable(ControlId::kTxtGndAlt).text = "?";
-    Mutable(ControlId::kTxtCFGLine).text = std::string(kNoLine);
-    Mutable(ControlId::kTxtCFGLine).locked = true;
-    Mutable(ControlId::kCmdDragLine).text = std::string(kLineCaptionRest);
-    Mutable(ControlId::kLblAction).text = "Flatten";
-    Mutable(ControlId::kLblSeparator).text = "-";
-    Mutable(ControlId::kLblArea).text = "Rectangular";
-    Mutable(ControlId::kOptAction0).checked = true;
-    Mutable(ControlId::kOptArea0).checked = true;
-    for (int i = 0; i < 4; ++i) Mutable(ExclType(i)).checked = true;
-    Mutable(ExclType(1)).enabled = false;
-    for (ControlId slot : kSlots) Mutable(slot).text = std::string();
-    changed_.clear();
+    controls_.SetText(ControlId::kTxtGndAlt, "?");
+    controls_.SetText(ControlId::kTxtCFGLine, kNoLine);
+    controls_.SetText(ControlId::kCmdDragLine, kLineCaptionRest);
+    controls_.SetText(ControlId::kLblAction, "Flatten");
+    controls_.SetText(ControlId::kLblSeparator, "-");
+    controls_.SetText(ControlId::kLblArea, "Rectangular");
+    controls_.SetChecked(ControlId::kOptAction0, true);
+    controls_.SetChecked(ControlId::kOptArea0, true);
+    for (int i = 0; i < 4; ++i) controls_.SetChecked(ExclType(i), true);
+    for (ControlId slot : kSlots) controls_.SetText(slot, "");
+    controls_.SetWidthTwips(kDesignedWidthTwips);
+    controls_.TakeChanged();
+    controls_.TakeWidthSteps();
 }
 
 // ---- State ----
 
-ControlState& MainWindowModel::Mutable(ControlId id) {
-    const size_t i = IndexOf(id);
-    if (i == kControlCount) {
-        scratch_ = ControlState{};
-        return scratch_;
-    }
-    return states_[i];
-}
-
-const ControlState& MainWindowModel::State(ControlId id) const {
-    static const ControlState kUnknown{};
-    const size_t i = IndexOf(id);
-    return i == kControlCount ? kUnknown : states_[i];
-}
-
-void MainWindowModel::Touch(ControlId id) {
-    ++revision_;
-    if (std::find(changed_.begin(), changed_.end(), id) == changed_.end()) changed_.push_back(id);
-}
-
-std::vector<ControlId> MainWindowModel::TakeChanged() { return std::exchange(changed_, {}); }
-std::vector<int> MainWindowModel::TakeWidthSteps() { return std::exchange(widthSteps_, {}); }
-DragRequest MainWindowModel::TakeDragRequest() { return std::exchange(dragRequest_, DragRequest::kNone); }
-
-std::string_view MainWindowModel::Text(ControlId id) const {
-    const ControlState& s = State(id);
-    return s.text ? std::string_view(*s.text) : std::string_view();
-}
-
-void MainWindowModel::SetText(ControlId id, std::string_view text) {
-    if (IndexOf(id) == kControlCount) return;
-    ControlState& s = Mutable(id);
-    if (s.text && *s.text == text) return;
-    s.text = std::string(text);
-    Touch(id);
-}
-
-#define ZV_FLAG_SETTER(Name, member)                                \
-    void MainWindowModel::Name(ControlId id, bool value) {          \
-        if (IndexOf(id) == kControlCount) return;                   \
-        ControlState& s = Mutable(id);                              \
-        if (s.member == value) return;                              \
-        s.member = value;                                           \
-        Touch(id);                                                  \
-    }
-ZV_FLAG_SETTER(SetVisible, visible)
-ZV_FLAG_SETTER(SetEnabled, enabled)
-ZV_FLAG_SETTER(SetChecked, checked)
-ZV_FLAG_SETTER(SetLocked, locked)
-ZV_FLAG_SETTER(SetHighlighted, highlighted)
-#undef ZV_FLAG_SETTER
-
-void MainWindowModel::SetWidthTwips(int twips) {
-    widthSteps_.push_back(twips);
-    if (twips == widthTwips_) return;
-    widthTwips_ = twips;
-    ++revision_;
-}
-
 Action MainWindowModel::CurrentAction() const {
-    return State(ControlId::kOptAction0).checked ? Action::kFlatten : Action::kExclude;
+    return controls_.State(ControlId::kOptAction0).checked ? Action::kFlatten : Action::kExclude;
 }
 
 Shape MainWindowModel::CurrentShape() const {
-    return State(ControlId::kOptArea0).checked ? Shape::kRectangular : Shape::kPolygon;
-}
-
-bool MainWindowModel::Usable(ControlId id) const {
-    const ControlState& s = State(id);
-    if (!s.visible || !s.enabled) return false;
-    for (const InFrame& f : kFramed)
-        if (f.control == id && !State(f.frame).enabled) return false;
-    return true;
+    return controls_.State(ControlId::kOptArea0).checked ? Shape::kRectangular : Shape::kPolygon;
 }
 
 void MainWindowModel::Notify(std::string_view text) { dialogs_.Notify(text, kTitle); }
@@ -155,45 +61,45 @@ void MainWindowModel::Start() {
 
 void MainWindowModel::Initialize() {
     for (const CornerControls& c : kCorners) {
-        SetText(c.latShown, kUnsetShown);
-        SetText(c.latValue, kUnsetValue);
-        SetText(c.lonShown, kUnsetShown);
-        SetText(c.lonValue, kUnsetValue);
+        controls_.SetText(c.latShown, kUnsetShown);
+        controls_.SetText(c.latValue, kUnsetValue);
+        controls_.SetText(c.lonShown, kUnsetShown);
+        controls_.SetText(c.lonValue, kUnsetValue);
     }
-    lastValidGndAlt_ = "?";
+    lastValidGndAlt_ = std::string(kUnsetShown);
     SetGndAlt("?");
-    SetText(ControlId::kTxtCFGLine, kNoLine);
-    SetEnabled(ControlId::kCmdSetGndAlt0, true);
-    SetEnabled(ControlId::kCmdSetGndAlt1, true);
-    SetText(ControlId::kCmdDragLine, kLineCaptionRest);
+    controls_.SetText(ControlId::kTxtCFGLine, kNoLine);
+    controls_.SetEnabled(ControlId::kCmdSetGndAlt0, true);
+    controls_.SetEnabled(ControlId::kCmdSetGndAlt1, true);
+    controls_.SetText(ControlId::kCmdDragLine, kLineCaptionRest);
 }
 
 void MainWindowModel::InitializeRight() {
     // Deselect and select again, so that the changes run whatever the options held.
-    SetChecked(ControlId::kOptArea0, false);
+    controls_.SetChecked(ControlId::kOptArea0, false);
     OnShapeClick(Shape::kRectangular);
-    SetChecked(ControlId::kOptAction0, false);
+    controls_.SetChecked(ControlId::kOptAction0, false);
     OnActionClick(Action::kFlatten);
 
     for (ControlId v : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2}) {
-        SetEnabled(v, false);
-        SetChecked(v, false);
+        controls_.SetEnabled(v, false);
+        controls_.SetChecked(v, false);
     }
     for (ControlId slot : kSlots) {
-        SetText(slot, "");
-        SetLocked(slot, true);
+        controls_.SetText(slot, "");
+        controls_.SetLocked(slot, true);
     }
-    SetVisible(ControlId::kCmdCFGOff, false);
-    SetEnabled(ControlId::kCmdCFGOff, false);
-    SetVisible(ControlId::kCmdCFGOn, true);
-    SetEnabled(ControlId::kCmdCFGOn, true);
+    controls_.SetVisible(ControlId::kCmdCFGOff, false);
+    controls_.SetEnabled(ControlId::kCmdCFGOff, false);
+    controls_.SetVisible(ControlId::kCmdCFGOn, true);
+    controls_.SetEnabled(ControlId::kCmdCFGOn, true);
     SelectedSlot = kNoSlot;
     ClearFocus();
-    SetWidthTwips(kNarrowWidthTwips);
+    controls_.SetWidthTwips(kNarrowWidthTwips);
 }
 
 void MainWindowModel::ClickNew() {
-    bool anySet = Text(ControlId::kTxtGndAlt) != kUnsetShown;
+    bool anySet = controls_.Text(ControlId::kTxtGndAlt) != kUnsetShown;
     for (const CornerControls& c : kCorners) anySet = anySet || Captured(c.latShown) || Captured(c.lonShown);
     if (anySet && !dialogs_.AskYesNo("This will clear ALL current values, continue?", "Warning")) return;
     Initialize();
@@ -202,19 +108,20 @@ void MainWindowModel::ClickNew() {
 // ---- Scenery panel side ----
 
 void MainWindowModel::ClearFocus() {
-    for (ControlId slot : kSlots) SetHighlighted(slot, false);
+    for (ControlId slot : kSlots) controls_.SetHighlighted(slot, false);
 }
 
 void MainWindowModel::ClosePanel() {
     if (CfgModified && !dialogs_.AskYesNo("Scenery.cfg has been modified. Discard changes?", "Warning")) return;
     CfgModified = false;
     if (scenery_) scenery_->ClearTable();
-    SetVisible(ControlId::kCmdCFGOff, false);
-    SetEnabled(ControlId::kCmdCFGOff, false);
-    SetVisible(ControlId::kCmdCFGOn, true);
-    SetEnabled(ControlId::kCmdCFGOn, true);
-    for (int w = widthTwips_ - kWidthStepTwips; w >= kNarrowWidthTwips; w -= kWidthStepTwips) SetWidthTwips(w);
-    SetWidthTwips(kNarrowWidthTwips);
+    controls_.SetVisible(ControlId::kCmdCFGOff, false);
+    controls_.SetEnabled(ControlId::kCmdCFGOff, false);
+    controls_.SetVisible(ControlId::kCmdCFGOn, true);
+    controls_.SetEnabled(ControlId::kCmdCFGOn, true);
+    for (int w = controls_.WidthTwips() - kWidthStepTwips; w >= kNarrowWidthTwips; w -= kWidthStepTwips)
+        controls_.SetWidthTwips(w);
+    controls_.SetWidthTwips(kNarrowWidthTwips);
 }
 
 bool MainWindowModel::OnCloseRequest() {
@@ -225,8 +132,24 @@ bool MainWindowModel::OnCloseRequest() {
 
 // ---- Event dispatch ----
 
+void MainWindowModel::Handle(const Event& e) {
+    switch (e.kind) {
+        case EventKind::kClick: OnClick(e.control); return;
+        case EventKind::kDoubleClick: OnDoubleClick(e.control); return;
+        case EventKind::kTextChanged: OnTextChanged(e.control, e.text); return;
+        case EventKind::kMouseDown: OnMouseDown(e.control); return;
+        case EventKind::kMouseUp: OnMouseUp(e.control); return;
+        case EventKind::kMouseMove: OnMouseMove(e.control); return;
+        case EventKind::kTimerTick: OnTimerTick(); return;
+        case EventKind::kDragOver: OnDragOver(e.control, e.source, e.drag); return;
+        case EventKind::kDrop: OnDrop(e.control, e.source); return;
+        case EventKind::kDragEnded: OnDragEnded(); return;
+        case EventKind::kFocus: return;
+    }
+}
+
 void MainWindowModel::OnClick(ControlId id) {
-    if (!Usable(id)) return;
+    if (!controls_.Usable(id)) return;
     switch (id) {
     case ControlId::kCmdNew: ClickNew(); return;
     case ControlId::kOptAction0: OnActionClick(Action::kFlatten); return;
@@ -256,13 +179,13 @@ void MainWindowModel::OnClick(ControlId id) {
 }
 
 void MainWindowModel::OnDoubleClick(ControlId id) {
-    if (!Usable(id)) return;
+    if (!controls_.Usable(id)) return;
     if (scenery_) scenery_->OnDoubleClick(id);
 }
 
 void MainWindowModel::OnTextChanged(ControlId id, std::string_view text) {
-    if (id != ControlId::kTxtGndAlt || !Usable(id) || State(id).locked) return;
-    if (Text(id) == text) return;  // the window echoing the model's own text
+    if (id != ControlId::kTxtGndAlt || !controls_.Usable(id) || controls_.State(id).locked) return;
+    if (controls_.Text(id) == text) return;  // the window echoing the model's own text
     SetGndAlt(text);
 }
 

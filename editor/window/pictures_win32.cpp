@@ -12,33 +12,23 @@ namespace {
 
 constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
-struct PictureRow {
-    ControlId id;
-    Picture picture;
-};
-constexpr PictureRow kPictures[] = {
-    {ControlId::kCmdSetGndAlt0, Picture::kStepUp},  {ControlId::kCmdSetGndAlt1, Picture::kStepDown},
-    {ControlId::kCmdCFGOn, Picture::kOpenPanel},    {ControlId::kCmdCFGOff, Picture::kClosePanel},
-    {ControlId::kCmdDelFlat, Picture::kDelete},
-};
-
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
-    UniqueGdiObject brush(CreateSolidBrush(colour));
-    UniqueGdiObject pen(CreatePen(PS_SOLID, 1, colour));
-    ScopedSelection withBrush(dc, brush.get());
-    ScopedSelection withPen(dc, pen.get());
+    platform::Brush brush(CreateSolidBrush(colour));
+    platform::Pen pen(CreatePen(PS_SOLID, 1, colour));
+    ScopedSelection withBrush(dc, brush.Get());
+    ScopedSelection withPen(dc, pen.Get());
     Polygon(dc, points, count);
 }
 
 void FillBox(HDC dc, const RECT& r, COLORREF colour) {
-    UniqueGdiObject brush(CreateSolidBrush(colour));
-    FillRect(dc, &r, static_cast<HBRUSH>(brush.get()));
+    platform::Brush brush(CreateSolidBrush(colour));
+    FillRect(dc, &r, brush.Get());
 }
 
 void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
     LOGBRUSH lb{BS_SOLID, colour, 0};
-    UniqueGdiObject pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr));
-    ScopedSelection withPen(dc, pen.get());
+    platform::Pen pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr));
+    ScopedSelection withPen(dc, pen.Get());
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
 }
@@ -46,7 +36,7 @@ void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colou
 // A 32 x 32 monochrome cursor from a picture of characters: '#' black, '.' white, ' ' transparent.
 using CursorArt = std::array<const char*, 32>;
 
-UniqueCursor MakeCursor(const CursorArt& art, int hotX, int hotY) {
+Cursor MakeCursor(const CursorArt& art, int hotX, int hotY) {
     std::array<uint8_t, 128> andMask{};
     std::array<uint8_t, 128> xorMask{};
     for (int y = 0; y < 32; ++y) {
@@ -61,7 +51,7 @@ UniqueCursor MakeCursor(const CursorArt& art, int hotX, int hotY) {
             if (c == '.') xorMask[byte] |= bit;
         }
     }
-    return UniqueCursor(CreateCursor(GetModuleHandleW(nullptr), hotX, hotY, 32, 32, andMask.data(), xorMask.data()));
+    return Cursor(CreateCursor(GetModuleHandleW(nullptr), hotX, hotY, 32, 32, andMask.data(), xorMask.data()));
 }
 
 constexpr CursorArt kDragArt = {
@@ -125,15 +115,8 @@ constexpr CursorArt kLineArt = {
 
 }  // namespace
 
-Picture PictureOf(ControlId id) {
-    for (const PictureRow& row : kPictures)
-        if (row.id == id) return row.picture;
-    return Picture::kNone;
-}
-
-void DrawPictureButton(void* dcHandle, int left, int top, int right, int bottom, Picture picture, bool pressed,
+void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed,
                        bool disabled, bool focused) {
-    HDC dc = static_cast<HDC>(dcHandle);
     RECT r{left, top, right, bottom};
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     const int shift = pressed ? 1 : 0;
@@ -179,19 +162,19 @@ void DrawPictureButton(void* dcHandle, int left, int top, int right, int bottom,
     }
 }
 
-UniqueCursor MakeDragCursor() { return MakeCursor(kDragArt, 0, 0); }
-UniqueCursor MakeLineCursor() { return MakeCursor(kLineArt, 0, 0); }
+Cursor MakeDragCursor() { return MakeCursor(kDragArt, 0, 0); }
+Cursor MakeLineCursor() { return MakeCursor(kLineArt, 0, 0); }
 
-UniqueIcon MakeWindowIcon(int size) {
+platform::Icon MakeWindowIcon(int size) {
     HDC screen = GetDC(nullptr);
-    UniqueMemoryDc dc(CreateCompatibleDC(screen));
-    UniqueGdiObject colour(CreateCompatibleBitmap(screen, size, size));
-    UniqueGdiObject mask(CreateBitmap(size, size, 1, 1, nullptr));  // all opaque once cleared
+    MemoryDc dc(CreateCompatibleDC(screen));
+    platform::Bitmap colour(CreateCompatibleBitmap(screen, size, size));
+    platform::Bitmap mask(CreateBitmap(size, size, 1, 1, nullptr));  // all opaque once cleared
     ReleaseDC(nullptr, screen);
-    if (!dc || !colour || !mask) return nullptr;
-    HDC mem = static_cast<HDC>(dc.get());
+    if (!dc || !colour || !mask) return {};
+    HDC mem = dc.Get();
     {
-        ScopedSelection picture(mem, colour.get());
+        ScopedSelection picture(mem, colour.Get());
         FillBox(mem, RECT{0, 0, size, size}, RGB(255, 255, 255));
         const int m = size / 5, b = std::max(3, size / 4);
         const int c0 = m + b / 2 - 1, c1 = size - m - b / 2;
@@ -208,14 +191,14 @@ UniqueIcon MakeWindowIcon(int size) {
         }
     }
     {
-        ScopedSelection clear(mem, mask.get());
+        ScopedSelection clear(mem, mask.Get());
         PatBlt(mem, 0, 0, size, size, BLACKNESS);
     }
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmMask = static_cast<HBITMAP>(mask.get());
-    info.hbmColor = static_cast<HBITMAP>(colour.get());
-    return UniqueIcon(CreateIconIndirect(&info));  // copies both bitmaps
+    info.hbmMask = mask.Get();
+    info.hbmColor = colour.Get();
+    return platform::Icon(CreateIconIndirect(&info));  // copies both bitmaps
 }
 
 }  // namespace window

@@ -21,8 +21,8 @@ void MainWindowModel::BuildSceneryLine() {
     timer_.Disarm();
     pressed_ = false;
 
-    auto lat = [&](Corner c) { return readings::FormatLatCfg(ValueOf(Text(CornerRow(c).latValue))); };
-    auto lon = [&](Corner c) { return readings::FormatLonCfg(ValueOf(Text(CornerRow(c).lonValue))); };
+    auto lat = [&](Corner c) { return readings::FormatLatCfg(ValueOf(controls_.Text(CornerRow(c).latValue))); };
+    auto lon = [&](Corner c) { return readings::FormatLonCfg(ValueOf(controls_.Text(CornerRow(c).lonValue))); };
     auto captured = [&](Corner c) { return Captured(CornerRow(c).latShown) && Captured(CornerRow(c).lonShown); };
 
     if (!captured(Corner::kNW) || !captured(Corner::kSE)) {
@@ -32,7 +32,7 @@ void MainWindowModel::BuildSceneryLine() {
 
     std::string line;
     if (CurrentAction() == Action::kFlatten) {
-        const std::string_view altitude = Text(ControlId::kTxtGndAlt);
+        const std::string_view altitude = controls_.Text(ControlId::kTxtGndAlt);
         if (altitude == kUnsetShown || altitude.empty()) {
             Notify("Missing value(s)");
             return;
@@ -52,29 +52,29 @@ void MainWindowModel::BuildSceneryLine() {
         }
     } else {
         bool any = false;
-        for (int i = 0; i < kExclTypeCount; ++i) any = any || State(ExclType(i)).checked;
+        for (int i = 0; i < kExclTypeCount; ++i) any = any || controls_.State(ExclType(i)).checked;
         if (!any) {
             Notify("Missing value(s)");
             return;
         }
         line = "Exclude=" + lat(Corner::kNW) + "," + lon(Corner::kNW) + "," + lat(Corner::kSE) + "," + lon(Corner::kSE);
-        if (State(ExclType(0)).checked) {
+        if (controls_.State(ExclType(0)).checked) {
             line += kExclFlags[0];
         } else {
             for (int i = 1; i < kExclTypeCount; ++i)
-                if (State(ExclType(i)).checked) line += kExclFlags[i];
+                if (controls_.State(ExclType(i)).checked) line += kExclFlags[i];
         }
     }
-    SetText(ControlId::kTxtCFGLine, line);
+    controls_.SetText(ControlId::kTxtCFGLine, line);
 }
 
 void MainWindowModel::OnMouseDown(ControlId id) {
-    if (id != ControlId::kCmdDragLine || !Usable(id)) return;
+    if (id != ControlId::kCmdDragLine || !controls_.Usable(id)) return;
     timer_.Arm(kDragDelayMs);
     pressed_ = true;
     if (dragging_) {
         dragging_ = false;
-        dragRequest_ = DragRequest::kEnd;
+        controls_.RequestDrag(DragRequest::kEnd);
     }
 }
 
@@ -82,25 +82,25 @@ void MainWindowModel::OnTimerTick() {
     if (!pressed_) return;  // a late tick after the release: no drag
     pressed_ = false;
     dragging_ = true;
-    dragRequest_ = DragRequest::kStart;
-    SetText(ControlId::kCmdDragLine, kLineCaptionDrag);
+    controls_.RequestDrag(DragRequest::kStart);
+    controls_.SetText(ControlId::kCmdDragLine, kLineCaptionDrag);
     timer_.Disarm();
 }
 
 void MainWindowModel::OnMouseUp(ControlId id) {
     // The release that ends a drag is a drop, never a build.
-    if (id != ControlId::kCmdDragLine || dragging_ || !Usable(id)) return;
+    if (id != ControlId::kCmdDragLine || dragging_ || !controls_.Usable(id)) return;
     BuildSceneryLine();
 }
 
 void MainWindowModel::OnMouseMove(ControlId id) {
     if (id != ControlId::kCmdDragLine || dragging_) return;
-    SetText(id, kLineCaptionRest);
+    controls_.SetText(id, kLineCaptionRest);
 }
 
 void MainWindowModel::OnDragOver(ControlId target, ControlId source, DragState state) {
     if (target == ControlId::kCmdDragLine) {
-        if (state == DragState::kLeave) SetText(target, kLineCaptionRest);
+        if (state == DragState::kLeave) controls_.SetText(target, kLineCaptionRest);
         return;
     }
     if (scenery_) scenery_->OnDragOver(target, source, state);

@@ -88,7 +88,7 @@ TEST_F(CornerCaptureTest, RecaptureAsksFirstAndAFailedCheckKeepsTheOldValues) {
 }
 
 TEST_F(CornerCaptureTest, PolygonChecksOnlyNeighbours) {
-    model.OnClick(ControlId::kOptArea1);
+    Click(ControlId::kOptArea1);
     ASSERT_TRUE(Visible(ControlId::kCmdNE));
     SetCorner(Corner::kSW, "47.09", "11.54");
     SetCorner(Corner::kSE, "47.1", "11.6");
@@ -115,8 +115,8 @@ TEST_F(CornerCaptureTest, PolygonChecksOnlyNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.SetText(CornerRow(Corner::kNE).latShown, "?");
-        model.SetText(CornerRow(Corner::kNE).lonShown, "?");
+        controls.SetText(CornerRow(Corner::kNE).latShown, "?");
+        controls.SetText(CornerRow(Corner::kNE).lonShown, "?");
         if (c.corner == Corner::kNW) SetCorner(Corner::kNE, "47.21", "11.61");
         dialogs.QueueAnswers({true});
         Capture(c.corner, c.lat, c.lon);
@@ -153,11 +153,11 @@ TEST_F(CornerCaptureTest, ShapeSwitchToRectangularChecksNwAndSe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.Initialize();
-        model.OnClick(ControlId::kOptArea1);
+        Click(ControlId::kOptArea1);
         if (c.nwLat) SetCorner(Corner::kNW, c.nwLat, c.nwLon);
         if (c.seLat) SetCorner(Corner::kSE, c.seLat, c.seLon);
         SetCorner(Corner::kNE, "47.3", "11.7");
-        model.OnClick(ControlId::kOptArea0);
+        Click(ControlId::kOptArea0);
         if (c.notice) {
             EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice(c.notice)});
             EXPECT_TRUE(Visible(ControlId::kCmdNE));
@@ -174,7 +174,7 @@ TEST_F(CornerCaptureTest, ShapeSwitchToRectangularChecksNwAndSe) {
             EXPECT_EQ(Text(ControlId::kLblArea), "Rectangular");
             EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
             // Hidden corners keep their values and show again with the polygon.
-            model.OnClick(ControlId::kOptArea1);
+            Click(ControlId::kOptArea1);
             EXPECT_EQ(ShownLat(Corner::kNE), readings::FormatLatDisplay(47.3));
             EXPECT_TRUE(Visible(CornerRow(Corner::kNE).latShown));
             EXPECT_FALSE(Visible(CornerRow(Corner::kNE).latValue));
@@ -183,9 +183,9 @@ TEST_F(CornerCaptureTest, ShapeSwitchToRectangularChecksNwAndSe) {
 }
 
 TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
-    model.OnClick(ControlId::kOptArea1);
-    model.OnTextChanged(ControlId::kTxtGndAlt, "1500");
-    model.OnClick(ControlId::kOptAction1);
+    Click(ControlId::kOptArea1);
+    Type(ControlId::kTxtGndAlt, "1500");
+    Click(ControlId::kOptAction1);
     EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
     EXPECT_FALSE(Enabled(ControlId::kOptArea1));
     EXPECT_FALSE(Visible(ControlId::kCmdNE));
@@ -200,16 +200,16 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
     EXPECT_EQ(Text(ControlId::kTxtGndAlt), "1500");
 
     // Disabled controls take no clicks.
-    model.OnClick(ControlId::kOptArea1);
+    Click(ControlId::kOptArea1);
     EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
-    model.OnClick(ExclType(2));
+    Click(ExclType(2));
     EXPECT_TRUE(Checked(ExclType(2)));
 
-    model.OnClick(ExclType(0));
+    Click(ExclType(0));
     EXPECT_FALSE(Checked(ExclType(0)));
-    model.OnClick(ExclType(2));
+    Click(ExclType(2));
     EXPECT_FALSE(Checked(ExclType(2)));
-    model.OnClick(ControlId::kOptAction0);
+    Click(ControlId::kOptAction0);
     EXPECT_TRUE(Enabled(ControlId::kOptArea1));
     EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
     EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
@@ -222,10 +222,10 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
 }
 
 TEST_F(CornerCaptureTest, ExcludeFromAnUnorderedPolygonKeepsThePolygon) {
-    model.OnClick(ControlId::kOptArea1);
+    Click(ControlId::kOptArea1);
     SetCorner(Corner::kNW, "47.1", "11.5");
     SetCorner(Corner::kSE, "47.2", "11.6");
-    model.OnClick(ControlId::kOptAction1);
+    Click(ControlId::kOptAction1);
     EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice("SE Too North")});
     EXPECT_EQ(model.CurrentAction(), Action::kExclude);
     EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
@@ -233,17 +233,17 @@ TEST_F(CornerCaptureTest, ExcludeFromAnUnorderedPolygonKeepsThePolygon) {
 }
 
 TEST_F(CornerCaptureTest, AllUncheckedFreesTheOtherTypesWithTheirMarks) {
-    model.OnClick(ControlId::kOptAction1);
-    model.OnClick(ExclType(0));
+    Click(ControlId::kOptAction1);
+    Click(ExclType(0));
     for (int i = 1; i < kExclTypeCount; ++i) {
         EXPECT_TRUE(Checked(ExclType(i)));
         EXPECT_TRUE(Enabled(ExclType(i)));
     }
-    model.OnClick(ExclType(1));
-    model.OnClick(ExclType(3));
+    Click(ExclType(1));
+    Click(ExclType(3));
     EXPECT_FALSE(Checked(ExclType(1)));
     EXPECT_FALSE(Checked(ExclType(0)));
-    model.OnClick(ExclType(0));
+    Click(ExclType(0));
     for (int i = 0; i < kExclTypeCount; ++i) EXPECT_TRUE(Checked(ExclType(i)));
     for (int i = 1; i < kExclTypeCount; ++i) EXPECT_FALSE(Enabled(ExclType(i)));
 }

@@ -7,24 +7,24 @@ namespace {
 class GroundAltitudeTest : public ModelTest {
 protected:
     std::string Alt() const { return Text(ControlId::kTxtGndAlt); }
-    void Type(const char* text) { model.OnTextChanged(ControlId::kTxtGndAlt, text); }
-    void Up() { model.OnClick(ControlId::kCmdSetGndAlt0); }
-    void Down() { model.OnClick(ControlId::kCmdSetGndAlt1); }
+    void Type(const char* text) { ModelTest::Type(ControlId::kTxtGndAlt, text); }
+    void Up() { Click(ControlId::kCmdSetGndAlt0); }
+    void Down() { Click(ControlId::kCmdSetGndAlt1); }
 };
 
 TEST_F(GroundAltitudeTest, UnreadBoxBecomesZero) {
-    model.OnClick(ControlId::kTxtGndAlt);
+    Click(ControlId::kTxtGndAlt);
     EXPECT_EQ(Alt(), "0");
     EXPECT_EQ(model.LastValidGndAlt(), "0");
-    model.OnClick(ControlId::kTxtGndAlt);  // only "?" is replaced
+    Click(ControlId::kTxtGndAlt);  // only "?" is replaced
     Type("15");
-    model.OnClick(ControlId::kTxtGndAlt);
+    Click(ControlId::kTxtGndAlt);
     EXPECT_EQ(Alt(), "15");
 
     for (ControlId step : {ControlId::kCmdSetGndAlt0, ControlId::kCmdSetGndAlt1}) {
         for (const char* start : {"?", ""}) {
-            model.SetText(ControlId::kTxtGndAlt, start);
-            model.OnClick(step);
+            controls.SetText(ControlId::kTxtGndAlt, start);
+            Click(step);
             EXPECT_EQ(Alt(), "0");  // not 1 or -1
             EXPECT_EQ(model.LastValidGndAlt(), "0");
         }
@@ -90,25 +90,25 @@ TEST_F(GroundAltitudeTest, TypedChangesAreValidated) {
 }
 
 TEST_F(GroundAltitudeTest, EmptyBoxReportsMissingForFlatten) {
-    model.SetText(CornerRow(Corner::kNW).latShown, "N1");
-    model.SetText(CornerRow(Corner::kNW).lonShown, "E1");
-    model.SetText(CornerRow(Corner::kSE).latShown, "N0");
-    model.SetText(CornerRow(Corner::kSE).lonShown, "E2");
+    controls.SetText(CornerRow(Corner::kNW).latShown, "N1");
+    controls.SetText(CornerRow(Corner::kNW).lonShown, "E1");
+    controls.SetText(CornerRow(Corner::kSE).latShown, "N0");
+    controls.SetText(CornerRow(Corner::kSE).lonShown, "E2");
     Type("1500");
     Type("");
-    model.OnMouseUp(ControlId::kCmdDragLine);
+    MouseUp(ControlId::kCmdDragLine);
     EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice("Missing value(s)")});
 }
 
 TEST_F(GroundAltitudeTest, ReadAsksOnlyOverAValue) {
     reader.altitude = 1234;
-    model.OnClick(ControlId::kCmdGndAlt);
+    Click(ControlId::kCmdGndAlt);
     EXPECT_TRUE(dialogs.TakeShown().empty());
     EXPECT_EQ(Alt(), "1234");
 
     reader.altitude = 2000;
     dialogs.QueueAnswers({false});
-    model.OnClick(ControlId::kCmdGndAlt);
+    Click(ControlId::kCmdGndAlt);
     EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Question("Update existing values?", "Warning")});
     EXPECT_EQ(Alt(), "1234");
     EXPECT_EQ(reader.reads, 1);
@@ -123,13 +123,13 @@ TEST_F(GroundAltitudeTest, ReadAsksOnlyOverAValue) {
         SCOPED_TRACE(c.reading);
         reader.altitude = c.reading;
         dialogs.QueueAnswers({true});
-        model.OnClick(ControlId::kCmdGndAlt);
+        Click(ControlId::kCmdGndAlt);
         EXPECT_EQ(Alt(), c.shown);
     }
 
-    model.SetText(ControlId::kTxtGndAlt, "");
+    controls.SetText(ControlId::kTxtGndAlt, "");
     reader.altitude = 7;
-    model.OnClick(ControlId::kCmdGndAlt);  // an empty box is read without asking
+    Click(ControlId::kCmdGndAlt);  // an empty box is read without asking
     EXPECT_EQ(Alt(), "7");
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
     EXPECT_EQ(dialogs.unanswered, 0);
@@ -137,10 +137,10 @@ TEST_F(GroundAltitudeTest, ReadAsksOnlyOverAValue) {
 
 TEST_F(GroundAltitudeTest, ExcludeDisablesTheAltitudeControls) {
     Type("1500");
-    model.OnClick(ControlId::kOptAction1);
+    Click(ControlId::kOptAction1);
     Up();
     Type("1600");
-    model.OnClick(ControlId::kCmdGndAlt);
+    Click(ControlId::kCmdGndAlt);
     EXPECT_EQ(Alt(), "1500");
     EXPECT_EQ(reader.reads, 0);
 }

@@ -9,6 +9,7 @@
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/position_reader.h"
+#include "editor/window/layout.h"
 #include "editor/window/main_window_model.h"
 #include "platform/dialogs_fake.h"
 #include "platform/timer_fake.h"
@@ -45,30 +46,45 @@ protected:
     // Puts a corner into the model as a capture would, from exact value texts.
     void SetCorner(Corner c, const std::string& lat, const std::string& lon) {
         const CornerControls& row = CornerRow(c);
-        model.SetText(row.latShown, readings::FormatLatDisplay(std::stod(lat)));
-        model.SetText(row.latValue, lat);
-        model.SetText(row.lonShown, readings::FormatLonDisplay(std::stod(lon)));
-        model.SetText(row.lonValue, lon);
+        controls.SetText(row.latShown, readings::FormatLatDisplay(std::stod(lat)));
+        controls.SetText(row.latValue, lat);
+        controls.SetText(row.lonShown, readings::FormatLonDisplay(std::stod(lon)));
+        controls.SetText(row.lonValue, lon);
     }
 
     // Presses a corner button with the aircraft at (lat, lon).
     void Capture(Corner c, float lat, float lon) {
         reader.lat = lat;
         reader.lon = lon;
-        model.OnClick(CornerRow(c).button);
+        Click(CornerRow(c).button);
     }
 
-    std::string Text(ControlId id) const { return std::string(model.Text(id)); }
+    // The window's events, one at a time.
+    void Click(ControlId id) { model.Handle(Event::Click(id)); }
+    void DoubleClick(ControlId id) { model.Handle(Event::DoubleClick(id)); }
+    void Type(ControlId id, std::string_view text) { model.Handle(Event::TextChanged(id, text)); }
+    void MouseDown(ControlId id) { model.Handle(Event::Mouse(EventKind::kMouseDown, id)); }
+    void MouseUp(ControlId id) { model.Handle(Event::Mouse(EventKind::kMouseUp, id)); }
+    void MouseMove(ControlId id) { model.Handle(Event::Mouse(EventKind::kMouseMove, id)); }
+    void Tick() { model.Handle(Event::TimerTick()); }
+    void DragOver(ControlId target, ControlId source, DragState state) {
+        model.Handle(Event::DragOver(target, source, state));
+    }
+    void Drop(ControlId target, ControlId source) { model.Handle(Event::Drop(target, source)); }
+    void DragEnded() { model.Handle(Event::DragEnded(ControlId::kCmdDragLine)); }
+
+    std::string Text(ControlId id) const { return std::string(controls.Text(id)); }
     std::string ShownLat(Corner c) const { return Text(CornerRow(c).latShown); }
     std::string ShownLon(Corner c) const { return Text(CornerRow(c).lonShown); }
-    bool Checked(ControlId id) const { return model.State(id).checked; }
-    bool Enabled(ControlId id) const { return model.State(id).enabled; }
-    bool Visible(ControlId id) const { return model.State(id).visible; }
+    bool Checked(ControlId id) const { return controls.State(id).checked; }
+    bool Enabled(ControlId id) const { return controls.State(id).enabled; }
+    bool Visible(ControlId id) const { return controls.State(id).visible; }
 
     platform::FakeDialogs dialogs;
     platform::FakeTimer timer;
     FakeReader reader;
-    MainWindowModel model{dialogs, timer, reader};
+    ControlStore controls{kLayout};
+    MainWindowModel model{controls, dialogs, timer, reader};
 };
 
 }  // namespace window::test

@@ -17,16 +17,16 @@ protected:
         SetCorner(Corner::kNE, "47.21", "11.61");
         SetCorner(Corner::kSE, "47.1", "11.6");
         SetCorner(Corner::kSW, "47.09", "11.54");
-        model.OnTextChanged(ControlId::kTxtGndAlt, "1500");
+        Type(ControlId::kTxtGndAlt, "1500");
     }
     // A short press: mouse down and up before the drag delay fires.
     void Press() {
-        model.OnMouseDown(ControlId::kCmdDragLine);
-        model.OnMouseUp(ControlId::kCmdDragLine);
+        MouseDown(ControlId::kCmdDragLine);
+        MouseUp(ControlId::kCmdDragLine);
     }
     void Unset(Corner c) {
-        model.SetText(CornerRow(c).latShown, "?");
-        model.SetText(CornerRow(c).lonShown, "?");
+        controls.SetText(CornerRow(c).latShown, "?");
+        controls.SetText(CornerRow(c).lonShown, "?");
     }
     std::string Line() const { return Text(ControlId::kTxtCFGLine); }
 };
@@ -34,18 +34,18 @@ protected:
 TEST_F(SceneryLineTest, ThreeForms) {
     Press();
     EXPECT_EQ(Line(), kRectangular);
-    model.OnClick(ControlId::kOptArea1);
+    Click(ControlId::kOptArea1);
     Press();
     EXPECT_EQ(Line(), kPolygon);
-    model.OnClick(ControlId::kOptAction1);  // forces Rectangular
+    Click(ControlId::kOptAction1);  // forces Rectangular
     Press();
     EXPECT_EQ(Line(), kExcludeAll);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SceneryLineTest, ExcludeFlagsFollowTheCheckBoxes) {
-    model.OnClick(ControlId::kOptAction1);
-    model.OnClick(ExclType(0));  // "All" off, the other three stay checked
+    Click(ControlId::kOptAction1);
+    Click(ExclType(0));  // "All" off, the other three stay checked
     struct Case {
         bool objects, vors, ndbs;
         const char* tail;
@@ -57,9 +57,9 @@ TEST_F(SceneryLineTest, ExcludeFlagsFollowTheCheckBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
-        model.SetChecked(ExclType(1), c.objects);
-        model.SetChecked(ExclType(2), c.vors);
-        model.SetChecked(ExclType(3), c.ndbs);
+        controls.SetChecked(ExclType(1), c.objects);
+        controls.SetChecked(ExclType(2), c.vors);
+        controls.SetChecked(ExclType(3), c.ndbs);
         Press();
         EXPECT_EQ(Line(), std::string("Exclude=N47 12.34,E11 32.94,N47 6.00,E11 36.00") + c.tail);
     }
@@ -90,13 +90,13 @@ TEST_F(SceneryLineTest, MissingValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.OnClick(c.action == Action::kFlatten ? ControlId::kOptAction0 : ControlId::kOptAction1);
-        model.OnClick(c.shape == Shape::kRectangular ? ControlId::kOptArea0 : ControlId::kOptArea1);
-        model.SetText(ControlId::kTxtGndAlt, c.altitude);
+        Click(c.action == Action::kFlatten ? ControlId::kOptAction0 : ControlId::kOptAction1);
+        Click(c.shape == Shape::kRectangular ? ControlId::kOptArea0 : ControlId::kOptArea1);
+        controls.SetText(ControlId::kTxtGndAlt, c.altitude);
         if (c.noTypes)
-            for (int i = 0; i < kExclTypeCount; ++i) model.SetChecked(ExclType(i), false);
+            for (int i = 0; i < kExclTypeCount; ++i) controls.SetChecked(ExclType(i), false);
         if (c.unset != Corner::kCount) Unset(c.unset);
-        model.SetText(ControlId::kTxtCFGLine, "previous");
+        controls.SetText(ControlId::kTxtCFGLine, "previous");
         Press();
         if (c.builds) {
             EXPECT_TRUE(dialogs.TakeShown().empty());
@@ -115,7 +115,7 @@ TEST_F(SceneryLineTest, MissingValues) {
 TEST_F(SceneryLineTest, AltitudeAndSouthWesternCoordinatesAsTheyStand) {
     SetCorner(Corner::kNW, "-33.9", "-122.3045");
     SetCorner(Corner::kSE, "-33.9425", "-122.2");
-    model.OnTextChanged(ControlId::kTxtGndAlt, "12.5");
+    Type(ControlId::kTxtGndAlt, "12.5");
     Press();
     EXPECT_EQ(Line(), "Flatten.0=12.5,S33 54.00,W122 18.27,S33 54.00,W122 12.00,S33 56.54,W122 12.00,S33 56.54,"
                       "W122 18.27");
@@ -123,70 +123,70 @@ TEST_F(SceneryLineTest, AltitudeAndSouthWesternCoordinatesAsTheyStand) {
 
 TEST_F(SceneryLineTest, ChangesDoNotRebuildButNewClears) {
     Press();
-    model.OnClick(ControlId::kOptAction1);
-    model.OnTextChanged(ControlId::kTxtGndAlt, "1600");
+    Click(ControlId::kOptAction1);
+    Type(ControlId::kTxtGndAlt, "1600");
     EXPECT_EQ(Line(), kRectangular);
     dialogs.QueueAnswers({true});
-    model.OnClick(ControlId::kCmdNew);
+    Click(ControlId::kCmdNew);
     EXPECT_EQ(Line(), "NO DATA");
 }
 
 TEST_F(SceneryLineTest, PressArmsTheDelayAndReleaseBuilds) {
-    model.OnMouseDown(ControlId::kCmdDragLine);
+    MouseDown(ControlId::kCmdDragLine);
     EXPECT_TRUE(timer.Armed());
     EXPECT_EQ(timer.delayMs(), 500u);
-    model.OnMouseUp(ControlId::kCmdDragLine);
+    MouseUp(ControlId::kCmdDragLine);
     EXPECT_FALSE(timer.Armed());
     EXPECT_EQ(Line(), kRectangular);
-    model.OnTimerTick();  // a tick after the release starts nothing
-    EXPECT_EQ(model.TakeDragRequest(), DragRequest::kNone);
+    Tick();  // a tick after the release starts nothing
+    EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kNone);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
     // Clicks (keyboard or otherwise) build nothing on their own.
-    model.SetText(ControlId::kTxtCFGLine, "NO DATA");
-    model.OnClick(ControlId::kCmdDragLine);
+    controls.SetText(ControlId::kTxtCFGLine, "NO DATA");
+    Click(ControlId::kCmdDragLine);
     EXPECT_EQ(Line(), "NO DATA");
 }
 
 TEST_F(SceneryLineTest, HeldPressStartsADragAndBuildsNothing) {
-    model.OnMouseDown(ControlId::kCmdDragLine);
-    model.OnTimerTick();
-    EXPECT_EQ(model.TakeDragRequest(), DragRequest::kStart);
+    MouseDown(ControlId::kCmdDragLine);
+    Tick();
+    EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kStart);
     EXPECT_TRUE(model.Dragging());
     EXPECT_FALSE(timer.Armed());
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Drag SCENERY.CFG Line   >>>");
-    model.OnTimerTick();  // at most one tick per press
-    EXPECT_EQ(model.TakeDragRequest(), DragRequest::kNone);
+    Tick();  // at most one tick per press
+    EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kNone);
 
     // Moves and releases during the drag are no button events.
-    model.OnMouseMove(ControlId::kCmdDragLine);
-    model.OnMouseUp(ControlId::kCmdDragLine);
+    MouseMove(ControlId::kCmdDragLine);
+    MouseUp(ControlId::kCmdDragLine);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Drag SCENERY.CFG Line   >>>");
     EXPECT_EQ(Line(), "NO DATA");
 
     // Over the button itself only the leave state restores the caption.
-    model.OnDragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kOver);
+    DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kOver);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Drag SCENERY.CFG Line   >>>");
-    model.OnDragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
+    DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
-    model.OnDrop(TxtFlatten(0), ControlId::kCmdDragLine);
+    Drop(TxtFlatten(0), ControlId::kCmdDragLine);
     EXPECT_FALSE(model.Dragging());
     EXPECT_EQ(Line(), "NO DATA");
 }
 
 TEST_F(SceneryLineTest, MouseMoveAfterADropRestoresTheCaption) {
-    model.OnMouseDown(ControlId::kCmdDragLine);
-    model.OnTimerTick();
-    model.OnDragEnded();
-    model.OnMouseMove(ControlId::kCmdDragLine);
+    MouseDown(ControlId::kCmdDragLine);
+    Tick();
+    DragEnded();
+    MouseMove(ControlId::kCmdDragLine);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
 }
 
 TEST_F(SceneryLineTest, PressDuringADragEndsIt) {
-    model.OnMouseDown(ControlId::kCmdDragLine);
-    model.OnTimerTick();
-    model.TakeDragRequest();
-    model.OnMouseDown(ControlId::kCmdDragLine);
-    EXPECT_EQ(model.TakeDragRequest(), DragRequest::kEnd);
+    MouseDown(ControlId::kCmdDragLine);
+    Tick();
+    controls.TakeDragRequest();
+    MouseDown(ControlId::kCmdDragLine);
+    EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kEnd);
     EXPECT_FALSE(model.Dragging());
     EXPECT_TRUE(timer.Armed());
 }
@@ -201,9 +201,9 @@ public:
 TEST_F(SceneryLineTest, SlotDragEventsGoToTheSceneryPanel) {
     RecordingPanel panel;
     model.SetSceneryPanel(&panel);
-    model.OnDragOver(TxtFlatten(3), ControlId::kCmdDragLine, DragState::kEnter);
-    model.OnDragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
-    model.OnDrop(ControlId::kTxtExclude, ControlId::kCmdDragLine);
+    DragOver(TxtFlatten(3), ControlId::kCmdDragLine, DragState::kEnter);
+    DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
+    Drop(ControlId::kTxtExclude, ControlId::kCmdDragLine);
     using P = std::pair<ControlId, ControlId>;
     EXPECT_EQ(panel.overs, (std::vector<P>{{TxtFlatten(3), ControlId::kCmdDragLine}}));
     EXPECT_EQ(panel.drops, (std::vector<P>{{ControlId::kTxtExclude, ControlId::kCmdDragLine}}));

@@ -45,34 +45,34 @@ TEST_F(StartupTest, StartState) {
     for (int i = 0; i <= 10; ++i) {
         const ControlId slot = i < 10 ? TxtFlatten(i) : ControlId::kTxtExclude;
         EXPECT_EQ(Text(slot), "");
-        EXPECT_TRUE(model.State(slot).locked);
-        EXPECT_FALSE(model.State(slot).highlighted);
+        EXPECT_TRUE(controls.State(slot).locked);
+        EXPECT_FALSE(controls.State(slot).highlighted);
     }
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
     EXPECT_EQ(model.SelectedSlot, 99);
     EXPECT_FALSE(model.CfgModified);
     EXPECT_EQ(model.FSVersion, 0);
-    EXPECT_EQ(model.WidthTwips(), 9675);
+    EXPECT_EQ(controls.WidthTwips(), 9675);
     EXPECT_FALSE(timer.Armed());
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reader.reads, 0);
 }
 
 TEST_F(StartupTest, ChangesAreReportedOncePerControl) {
-    model.TakeChanged();
-    const uint64_t before = model.Revision();
-    model.OnClick(ControlId::kOptArea1);
-    const std::vector<ControlId> changed = model.TakeChanged();
-    EXPECT_GT(model.Revision(), before);
+    controls.TakeChanged();
+    const uint64_t before = controls.Revision();
+    Click(ControlId::kOptArea1);
+    const std::vector<ControlId> changed = controls.TakeChanged();
+    EXPECT_GT(controls.Revision(), before);
     EXPECT_NE(std::find(changed.begin(), changed.end(), ControlId::kCmdNE), changed.end());
     EXPECT_EQ(std::count(changed.begin(), changed.end(), ControlId::kLblArea), 1);
-    EXPECT_TRUE(model.TakeChanged().empty());
+    EXPECT_TRUE(controls.TakeChanged().empty());
 }
 
 TEST_F(StartupTest, NewWithNothingCapturedResetsWithoutAsking) {
-    model.SetText(ControlId::kTxtCFGLine, "Exclude=N1 0.00,E1 0.00,N0 0.00,E2 0.00,all");
-    model.OnClick(ControlId::kCmdNew);
+    controls.SetText(ControlId::kTxtCFGLine, "Exclude=N1 0.00,E1 0.00,N0 0.00,E2 0.00,all");
+    Click(ControlId::kCmdNew);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
 }
@@ -81,16 +81,16 @@ TEST_F(StartupTest, NewAsksWhenAnyValueIsSet) {
     // The ground altitude alone counts, and so does an empty box.
     for (const char* altitude : {"1500", ""}) {
         SCOPED_TRACE(altitude);
-        model.OnTextChanged(ControlId::kTxtGndAlt, altitude);
+        Type(ControlId::kTxtGndAlt, altitude);
         dialogs.QueueAnswers({false});
-        model.OnClick(ControlId::kCmdNew);
+        Click(ControlId::kCmdNew);
         EXPECT_EQ(dialogs.TakeShown(),
                   std::vector<Shown>{Question("This will clear ALL current values, continue?", "Warning")});
         EXPECT_EQ(Text(ControlId::kTxtGndAlt), altitude);
     }
     SetCorner(Corner::kNW, "47.2", "11.5");
     dialogs.QueueAnswers({true});
-    model.OnClick(ControlId::kCmdNew);
+    Click(ControlId::kCmdNew);
     EXPECT_EQ(dialogs.TakeShown().size(), 1u);
     EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
     EXPECT_EQ(ShownLat(Corner::kNW), "?");
@@ -98,24 +98,25 @@ TEST_F(StartupTest, NewAsksWhenAnyValueIsSet) {
 }
 
 TEST_F(StartupTest, NewKeepsActionShapeAndPanel) {
-    model.OnClick(ControlId::kOptArea1);
+    Click(ControlId::kOptArea1);
     SetCorner(Corner::kNE, "47.21", "11.61");
-    model.SetWidthTwips(14565);
-    model.SetText(TxtFlatten(0), "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94");
+    controls.SetWidthTwips(14565);
+    controls.SetText(TxtFlatten(0),
+                     "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94");
     dialogs.QueueAnswers({true});
-    model.OnClick(ControlId::kCmdNew);
+    Click(ControlId::kCmdNew);
     EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
     EXPECT_TRUE(Visible(ControlId::kCmdNE));
     EXPECT_EQ(ShownLat(Corner::kNE), "?");
     EXPECT_EQ(ShownLon(Corner::kNE), "?");
-    EXPECT_EQ(model.WidthTwips(), 14565);
+    EXPECT_EQ(controls.WidthTwips(), 14565);
     EXPECT_NE(Text(TxtFlatten(0)), "");
 
     // In Exclude the step buttons come back enabled; the box and the read button do not.
-    model.OnClick(ControlId::kOptAction1);
+    Click(ControlId::kOptAction1);
     SetCorner(Corner::kNW, "47.2", "11.5");
     dialogs.QueueAnswers({true});
-    model.OnClick(ControlId::kCmdNew);
+    Click(ControlId::kCmdNew);
     EXPECT_EQ(model.CurrentAction(), Action::kExclude);
     EXPECT_TRUE(Checked(ExclType(3)));
     EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt0));
@@ -141,9 +142,9 @@ TEST_F(StartupTest, Closing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.CfgModified = c.modified;
-        model.SetWidthTwips(14565);
-        model.SetVisible(ControlId::kCmdCFGOff, true);
-        model.SetEnabled(ControlId::kCmdCFGOff, true);
+        controls.SetWidthTwips(14565);
+        controls.SetVisible(ControlId::kCmdCFGOff, true);
+        controls.SetEnabled(ControlId::kCmdCFGOff, true);
         for (bool a : c.answers) dialogs.QueueAnswers({a});
         EXPECT_EQ(model.OnCloseRequest(), c.closes);
         const auto shown = dialogs.TakeShown();
@@ -154,7 +155,7 @@ TEST_F(StartupTest, Closing) {
         }
         EXPECT_EQ(model.CfgModified, c.modified && !c.closes);
         const bool panelClosed = c.answers[0] && c.closes;
-        EXPECT_EQ(model.WidthTwips(), panelClosed ? 9675 : 14565);
+        EXPECT_EQ(controls.WidthTwips(), panelClosed ? 9675 : 14565);
         EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
     }
 }
@@ -168,14 +169,14 @@ public:
 TEST_F(StartupTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
     CountingPanel panel;
     model.SetSceneryPanel(&panel);
-    model.SetWidthTwips(10000);
-    model.SetVisible(ControlId::kCmdCFGOff, true);
-    model.SetEnabled(ControlId::kCmdCFGOff, true);
-    model.SetVisible(ControlId::kCmdCFGOn, false);
-    model.TakeWidthSteps();
-    model.OnClick(ControlId::kCmdCFGOff);
+    controls.SetWidthTwips(10000);
+    controls.SetVisible(ControlId::kCmdCFGOff, true);
+    controls.SetEnabled(ControlId::kCmdCFGOff, true);
+    controls.SetVisible(ControlId::kCmdCFGOn, false);
+    controls.TakeWidthSteps();
+    Click(ControlId::kCmdCFGOff);
     EXPECT_EQ(panel.clears, 1);
-    EXPECT_EQ(model.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
+    EXPECT_EQ(controls.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_FALSE(Enabled(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));

@@ -1,0 +1,34 @@
+// frmGndAltEdit, the ground altitude editor: a small tool window with the altitude box across the
+// top and "OK" and "Cancel" under it. Enter stands for "OK", Escape for "Cancel".
+#pragma once
+
+#include "editor/window/controls.h"
+#include "editor/window/form_layout.h"
+
+namespace window {
+
+// Outer size of the tool window, twips.
+inline constexpr int kAltEditorWidth = 1815;
+inline constexpr int kAltEditorHeight = 1095;
+// The client area that remains inside a tool window's caption and border of that size.
+inline constexpr TwipRect kAltEditorClient{0, 0, 1725, 750};
+
+namespace alt_editor_detail {
+using K = ControlKind;
+using A = Align;
+using F = FontId;
+using C = ControlId;
+// clang-format off
+inline constexpr ControlLayout kRows[] = {
+    {C::kEditTxtGndAlt, K::kEdit, {30, 30, 1665, 420}, "0", "", F::kAltitude, A::kRight, kNone, kNoFrame},
+    {C::kEditCmdOK, K::kButton, {30, 480, 795, 255}, "OK", "", F::kDefault, A::kCenter, kDefaultButton, kNoFrame},
+    {C::kEditCmdCancel, K::kButton, {900, 480, 795, 255}, "Cancel",
+        "", F::kDefault, A::kCenter, kCancelButton, kNoFrame},
+};
+// clang-format on
+}  // namespace alt_editor_detail
+
+inline constexpr auto& kAltEditorLayout = alt_editor_detail::kRows;
+static_assert(RowsWellFormed(kAltEditorLayout, kAltEditorClient), "kAltEditorLayout: a row does not fit");
+
+}  // namespace window

@@ -1,0 +1,128 @@
+// The ground altitude editor's window in this process: its frame and controls from the layout,
+// the owner disabled while it is open and enabled again on every way out.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "editor/window/alt_editor_layout.h"
+#include "editor/window/alt_editor_window_win32.h"
+#include "editor/window/form_win32.h"
+#include "tests/wine/common/wine_test_win32.h"
+
+namespace window {
+namespace {
+
+// Runs the messages of this thread through the forms until `done` holds or the time is up.
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD ms = 5000) {
+    return winetest::WaitFor([&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (Form::TranslateFormMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return done();
+    }, ms);
+}
+
+class AltEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        editor_.reset();
+        if (owner_) DestroyWindow(owner_);
+    }
+
+    void OpenEditor() {
+        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150);
+        ASSERT_TRUE(editor_);
+        ASSERT_TRUE(editor_->IsOpen());
+        PumpUntil([] { return false; }, 100);  // the messages of its opening
+    }
+    // Keys reach the editor through the message loop, as typing does.
+    void Key(ControlId control, WPARAM key) {
+        PostMessageW(editor_->Control(control), WM_KEYDOWN, key, 0);
+        PostMessageW(editor_->Control(control), WM_KEYUP, key, 0);
+    }
+public:  // the ways out, taken from a table
+    void ClickOK() { SendMessageW(editor_->Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0); }
+    void ClickCancel() { SendMessageW(editor_->Control(ControlId::kEditCmdCancel), BM_CLICK, 0, 0); }
+    void PressEnter() { Key(ControlId::kEditTxtGndAlt, VK_RETURN); }
+    void PressEscape() { Key(ControlId::kEditTxtGndAlt, VK_ESCAPE); }
+    void CloseBox() { PostMessageW(editor_->Hwnd(), WM_CLOSE, 0, 0); }
+    void Drop() { editor_.reset(); }
+
+protected:
+    bool Closed() {
+        return PumpUntil([&] { return !editor_->IsOpen(); }) && IsWindowEnabled(owner_);
+    }
+
+    HWND owner_ = nullptr;
+    std::unique_ptr<AltEditorWindow> editor_;
+};
+
+TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
+    OpenEditor();
+    HWND hwnd = editor_->Hwnd();
+    EXPECT_EQ(winetest::Text(hwnd), L"Ground Altitude");
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), owner_);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, editor_->Px(kAltEditorWidth));
+    EXPECT_EQ(r.bottom - r.top, editor_->Px(kAltEditorHeight));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+
+    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditTxtGndAlt)), L"0");
+    EXPECT_TRUE(GetWindowLongW(editor_->Control(ControlId::kEditTxtGndAlt), GWL_STYLE) & ES_RIGHT);
+    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdOK)), L"OK");
+    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdCancel)), L"Cancel");
+    // OK stands left of Cancel, both under the box.
+    RECT ok{}, cancel{}, box{};
+    GetWindowRect(editor_->Control(ControlId::kEditCmdOK), &ok);
+    GetWindowRect(editor_->Control(ControlId::kEditCmdCancel), &cancel);
+    GetWindowRect(editor_->Control(ControlId::kEditTxtGndAlt), &box);
+    EXPECT_LT(ok.right, cancel.left);
+    EXPECT_GE(ok.top, box.bottom);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_LE(cancel.bottom, client.bottom) << "the buttons fit in the client area";
+    EXPECT_FALSE(IsWindowEnabled(owner_));
+}
+
+TEST_F(AltEditorTest, EveryWayOutEnablesTheOwner) {
+    struct Way {
+        const char* what;
+        void (AltEditorTest::*close)();
+    };
+    const Way ways[] = {
+        {"OK", &AltEditorTest::ClickOK},         {"Cancel", &AltEditorTest::ClickCancel},
+        {"Enter", &AltEditorTest::PressEnter},   {"Escape", &AltEditorTest::PressEscape},
+        {"close box", &AltEditorTest::CloseBox}, {"end of the object", &AltEditorTest::Drop},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        OpenEditor();
+        ASSERT_FALSE(IsWindowEnabled(owner_));
+        (this->*way.close)();
+        EXPECT_TRUE(!editor_ || Closed()) << "still open";
+        EXPECT_TRUE(IsWindowEnabled(owner_));
+    }
+}
+
+}  // namespace
+}  // namespace window
