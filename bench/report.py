@@ -149,6 +149,22 @@ def summarize(rounds):
     return summary
 
 
+def others(rounds):
+    """Medians of the benchmarks that no figure names: [(tree, program, name, ns, rounds)]."""
+    named = set()
+    for fig in FIGURES:
+        for name in (fig["figure"], fig["floor"]):
+            program, bench = name.split(":", 1) if ":" in name else (fig["program"], name)
+            named.add((fig["tree"], program, bench))
+    seen = {}
+    for values in rounds.values():
+        for (tree, program), benches in values.items():
+            for name, ns in benches.items():
+                if (tree, program, name) not in named:
+                    seen.setdefault((tree, program, name), []).append(ns)
+    return [(t, p, n, statistics.median(v), len(v)) for (t, p, n), v in sorted(seen.items())]
+
+
 def verdict(fig, entry):
     if entry is None:
         return "pending"
@@ -219,6 +235,15 @@ def render(summary, baseline, args, cpus):
             row.append(f"{before['ratio']:.2f}×" if "ratio" in before else "–")
         row += [ratio, target, verdict(fig, entry)]
         out.append("| " + " | ".join(row) + " |")
+    rest = others(args.rounds_data)
+    if rest:
+        out.append("\n## Other benchmarks\n")
+        out.append("Measured in the same rounds, with no floor or target of their own here (time per item where "
+                   "the benchmark counts items, else per iteration; median over the rounds).\n")
+        out.append("| Program | Tree | Benchmark | Time |")
+        out.append("|---|---|---|---|")
+        for tree, program, name, ns, _ in rest:
+            out.append(f"| {program} | {tree} | {name} | {fmt_time(ns)} |")
     if args.notes and os.path.exists(args.notes):
         with open(args.notes, encoding="utf-8") as f:
             out.append("\n" + f.read().strip() + "\n")
@@ -242,6 +267,7 @@ def main():
     args = p.parse_args()
 
     rounds, cpus = load_rounds(args.results)
+    args.rounds_data = rounds
     summary = summarize(rounds)
     baseline = None
     if args.baseline and os.path.exists(args.baseline):
