@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     RECT frame{0, 0, std::atoi(argv[1]), std::atoi(argv[2])};
     AdjustWindowRect(&frame, style, FALSE);
     HWND window = CreateWindowW(L"BenchPlainWindow", L"Plain", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                                nullptr);
     if (!window) return 1;
     int n = 0;
     for (int i = 3; i < argc; ++i) {

@@ -102,7 +102,9 @@ MemorySetup FakeMemorySetup() {
         memory->Map(module::kSelectorByteAddress, 1, 0);
         return memory;
     };
-    auto bytesAt = [](uint32_t address, void* memory) { return static_cast<platform::FakeSimMemory*>(memory)->At(address); };
+    auto bytesAt = [](uint32_t address, void* memory) {
+        return static_cast<platform::FakeSimMemory*>(memory)->At(address);
+    };
     return {make, bytesAt};
 }
 
