@@ -81,6 +81,21 @@ FileStatus StatusOf(DWORD code, const std::wstring& target) {
     return {kind, uint32_t(code), SystemText(code)};
 }
 
+// A rename over a file or a deletion of one that another program holds open without sharing its
+// deletion fails with "access denied", as a lack of rights does. Opening the file for deletion
+// with every kind of sharing allowed fails only in the first case, with a sharing violation.
+bool HeldOpenElsewhere(const std::wstring& path) {
+    FileHandle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The status of a failed rename or deletion of `target`.
+FileStatus ChangeFailure(DWORD code, const std::wstring& target) {
+    if (code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(target)) code = ERROR_SHARING_VIOLATION;
+    return StatusOf(code, target);
+}
+
 FileStatus LastError(const std::wstring& target) {
     const DWORD code = GetLastError();
     return StatusOf(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE, target);
@@ -169,7 +184,8 @@ FileStatus Win32FileSystem::Replace(std::string_view source, std::string_view ta
     if (HasReadOnlyAttribute(to)) return StatusOf(ERROR_ACCESS_DENIED, to);
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
-        return StatusOf(code, code == ERROR_FILE_NOT_FOUND ? from : to);
+        if (code == ERROR_FILE_NOT_FOUND) return StatusOf(code, from);
+        return ChangeFailure(code, to);
     }
     return FileStatus::Ok();
 }
@@ -177,7 +193,7 @@ FileStatus Win32FileSystem::Replace(std::string_view source, std::string_view ta
 FileStatus Win32FileSystem::Remove(std::string_view path) {
     const std::wstring wide = WidePath(path);
     if (HasReadOnlyAttribute(wide)) return StatusOf(ERROR_ACCESS_DENIED, wide);
-    if (!DeleteFileW(wide.c_str())) return LastError(wide);
+    if (!DeleteFileW(wide.c_str())) return ChangeFailure(GetLastError(), wide);
     return FileStatus::Ok();
 }
 

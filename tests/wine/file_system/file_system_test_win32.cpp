@@ -131,10 +131,11 @@ TEST_F(Win32FileSystemTest, FileHeldOpenByAnotherProgramStaysAsItWas) {
         std::string bytes;
         EXPECT_EQ(fs_.ReadAll(In("SCENERY.CFG"), bytes).kind, FileErrorKind::kInUse);
         EXPECT_EQ(fs_.WriteAll(In("SCENERY.CFG"), "new", Create::kReplace).kind, FileErrorKind::kInUse);
-        const FileStatus replaced = fs_.Replace(In("~Vornalk~"), In("SCENERY.CFG"));
-        EXPECT_FALSE(replaced.ok());
-        EXPECT_TRUE(replaced.kind == FileErrorKind::kInUse || replaced.kind == FileErrorKind::kAccessDenied)
-            << replaced.code << " " << replaced.reason;
+        // The system answers "access denied" to the rename; it is told apart from a lack of rights.
+        for (const FileStatus& s : {fs_.Replace(In("~Vornalk~"), In("SCENERY.CFG")), fs_.Remove(In("SCENERY.CFG"))}) {
+            EXPECT_EQ(s.kind, FileErrorKind::kInUse) << s.code << " " << s.reason;
+            EXPECT_EQ(s.code, uint32_t(ERROR_SHARING_VIOLATION));
+        }
     }
     EXPECT_EQ(Read(In("SCENERY.CFG")), "old");
 }
@@ -209,19 +210,43 @@ TEST_F(Win32FileSystemTest, SaveWritesTheFileAndItsBackup) {
     EXPECT_EQ(Read(In("SCENERY.CFG")), kAfter);
 }
 
-TEST_F(Win32FileSystemTest, SaveOfAReadOnlyFileSaysWhyAndChangesNothing) {
-    ASSERT_TRUE(fs_.WriteAll(In("SCENERY.CFG"), kBefore, Create::kNew).ok());
-    ASSERT_TRUE(SetFileAttributesW(InW(L"SCENERY.CFG").c_str(), FILE_ATTRIBUTE_READONLY));
-    platform::FakeDialogs dialogs;
-    scenery::SceneryFileSaver saver(fs_, dialogs);
-    EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows()));
-    EXPECT_EQ(Read(In("SCENERY.CFG")), kBefore);
-    EXPECT_FALSE(ExistsW(InW(L"~Vornalk~")));
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    const auto& notice = dialogs.shown().back();
-    EXPECT_EQ(notice.title, "Saving SCENERY.CFG");
-    EXPECT_NE(notice.text.find("File: " + In("SCENERY.CFG")), std::string::npos) << notice.text;
-    EXPECT_NE(notice.text.find("read-only"), std::string::npos) << notice.text;
+TEST_F(Win32FileSystemTest, FailedSaveSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+        DWORD heldWithSharing;  // share mode of another program's handle on scenery.cfg; ~0u: none
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"read-only", true, ~0u, "The file is read-only: clear its read-only attribute."},
+        {"held open by a reader that shares reading only", false, FILE_SHARE_READ,
+         "Another program, perhaps the simulator, is using the file: close it."},
+    };
+    for (const Case& c : cases) {
+        Clean();
+        ASSERT_TRUE(CreateDirectoryW(folderW_.c_str(), nullptr));
+        ASSERT_TRUE(fs_.WriteAll(In("SCENERY.CFG"), kBefore, Create::kNew).ok());
+        if (c.readOnly) {
+            ASSERT_TRUE(SetFileAttributesW(InW(L"SCENERY.CFG").c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        platform::FileHandle held;
+        if (c.heldWithSharing != ~0u)
+            held.Reset(CreateFileW(InW(L"SCENERY.CFG").c_str(), GENERIC_READ, c.heldWithSharing, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        platform::FakeDialogs dialogs;
+        scenery::SceneryFileSaver saver(fs_, dialogs);
+        EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows())) << c.name;
+        held.Close();
+        EXPECT_EQ(Read(In("SCENERY.CFG")), kBefore) << c.name;
+        EXPECT_FALSE(ExistsW(InW(L"~Vornalk~"))) << c.name;
+        ASSERT_EQ(dialogs.shown().size(), 2u) << c.name;
+        const auto& notice = dialogs.shown().back();
+        EXPECT_EQ(notice.title, "Saving SCENERY.CFG");
+        EXPECT_NE(notice.text.find("putting the new contents in place of the old ones.\n\nFile: " + In("SCENERY.CFG")),
+                  std::string::npos)
+            << notice.text;
+        EXPECT_NE(notice.text.find(c.advice), std::string::npos) << notice.text;
+    }
 }
 
 }  // namespace
