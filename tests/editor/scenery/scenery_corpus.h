@@ -7,14 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/scenery/area_table.h"
+
 namespace scenery_corpus {
 
-// Section name of area n as scenery.cfg writes it: "Area." and three digits.
-inline std::string AreaSection(int n) {
-    std::string digits = std::to_string(n);
-    while (digits.size() < 3) digits.insert(0, "0");
-    return "Area." + digits;
-}
+using scenery::AreaSection;
 
 // A scenery.cfg as the simulators keep it: [General], then areas with the usual keys, blank lines
 // between sections, CR LF. Layers are mixed so that the table's order differs from the file's;

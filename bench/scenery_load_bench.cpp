@@ -1,0 +1,97 @@
+// Loading a 999-area scenery.cfg (about 450 KB) into the area table, beside the floor of reading
+// the file's bytes once; and the engine's part alone (one parse and the lookups of both passes).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "editor/scenery/panel_controller.h"
+#include "editor/scenery/profile_file.h"
+#include "platform/dialogs_fake.h"
+#include "platform/registry_fake.h"
+#include "tests/editor/scenery/scenery_corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated file, written once to a folder of its own.
+struct SceneryFolder {
+    SceneryFolder() {
+        folder = fs::temp_directory_path() / "zv_scenery_load_bench";
+        fs::create_directories(folder);
+        const std::string bytes = scenery_corpus::SceneryCfg(999);
+        std::ofstream(folder / "scenery.cfg", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    fs::path folder;
+};
+
+const SceneryFolder& Folder() {
+    static const SceneryFolder folder;
+    return folder;
+}
+
+std::optional<std::string> ReadBytes(std::string path) {
+    for (char& c : path) c = c == '\\' ? '/' : c;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct DiskBytes : scenery::FileBytesSource {
+    std::optional<std::string> ReadFileBytes(std::string_view path) override { return ReadBytes(std::string(path)); }
+};
+
+struct NoView : scenery::SceneryView {
+    void Changed(scenery::PanelPart) override {}
+    void RowChanged(size_t) override {}
+    void SetWidthTwips(int) override {}
+    void FocusTable() override {}
+    void FocusVersionButton(int) override {}
+};
+
+std::string FolderText() { return Folder().folder.string(); }
+
+void BM_SceneryLoadFloor(benchmark::State& bench) {
+    const std::string path = FolderText() + "\\scenery.cfg";
+    for (auto _ : bench) benchmark::DoNotOptimize(ReadBytes(path));
+}
+BENCHMARK(BM_SceneryLoadFloor)->Name("SceneryLoad/999/Floor")->Unit(benchmark::kMillisecond);
+
+void BM_SceneryLoadTable(benchmark::State& bench) {
+    platform::FakeRegistry registry;
+    DiskBytes files;
+    platform::FakeDialogs dialogs;
+    NoView view;
+    scenery::PanelController panel(registry, files, dialogs, view);
+    const std::string folder = FolderText();
+    for (auto _ : bench) {
+        panel.LoadSceneryFile(folder, 9);
+        benchmark::DoNotOptimize(panel.Table().Rows().data());
+    }
+    if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) bench.SkipWithError("the load failed");
+}
+BENCHMARK(BM_SceneryLoadTable)->Name("SceneryLoad/999/Table")->Unit(benchmark::kMillisecond);
+
+// The lookups of both passes on bytes already in memory.
+void BM_SceneryLoadEngine(benchmark::State& bench) {
+    const std::string bytes = scenery_corpus::SceneryCfg(999);
+    static constexpr const char* kKeys[] = {"Title",     "Layer",     "Active",    "Flatten.0", "Flatten.1",
+                                            "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5", "Flatten.6",
+                                            "Flatten.7", "Flatten.8", "Flatten.9", "Exclude"};
+    for (auto _ : bench) {
+        const scenery::ProfileFile file(bytes);
+        benchmark::DoNotOptimize(file.SectionHasEntries("General"));
+        for (int n = 1; n <= 999; ++n) {
+            const std::string section = scenery::AreaSection(n);
+            benchmark::DoNotOptimize(file.GetString(section, "Title"));
+            benchmark::DoNotOptimize(file.GetString(section, "Layer"));
+            for (const char* key : kKeys) benchmark::DoNotOptimize(file.GetString(section, key));
+        }
+    }
+}
+BENCHMARK(BM_SceneryLoadEngine)->Name("SceneryLoad/999/Engine")->Unit(benchmark::kMillisecond);
+
+}  // namespace

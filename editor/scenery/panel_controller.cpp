@@ -1,0 +1,298 @@
+// The scenery panel's event logic over its state; every change is announced to the view.
+#include "editor/scenery/panel_controller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/scenery/profile_file.h"
+
+namespace scenery {
+namespace {
+
+constexpr std::string_view kGeneralSection = "General";
+
+constexpr const SimulatorVersion* VersionRow(int version) {
+    for (const SimulatorVersion& v : kVersions)
+        if (v.version == version) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+PanelController::PanelController(platform::Registry& registry, FileBytesSource& files, platform::Dialogs& dialogs,
+                                 SceneryView& view)
+    : registry_(registry), files_(files), dialogs_(dialogs), view_(view) {}
+
+const std::string& PanelController::Folder(int version) const {
+    static const std::string kNone;
+    return VersionRow(version) ? folders_[size_t(version - kVersions[0].version)] : kNone;
+}
+
+void PanelController::InitializeRight() {
+    for (VersionButtonState& button : versionButtons_) button = {};
+    view_.Changed(PanelPart::kVersionButtons);
+    for (SlotState& slot : slots_) slot.text.clear();
+    view_.Changed(PanelPart::kSlots);
+    panelOpen_ = false;
+    view_.Changed(PanelPart::kPanelButtons);
+    selectedSlot_ = kNoSlot;
+    ClearFocus();
+    widthTwips_ = kClosedWidthTwips;
+    view_.SetWidthTwips(widthTwips_);
+}
+
+void PanelController::LocateSimulatorFolders() {
+    for (const SimulatorVersion& v : kVersions) {
+        std::string& folder = folders_[size_t(v.version - kVersions[0].version)];
+        folder = registry_.ReadMachineString(v.registryKey, kExePathValue).value_or(std::string());
+        if (folder.empty()) continue;
+        const std::optional<std::string> bytes = files_.ReadFileBytes(folder + std::string(kSceneryCfgName));
+        if (!bytes || !ProfileFile(*bytes).SectionHasEntries(kGeneralSection)) continue;
+        versionButtons_[size_t(v.button)].enabled = true;
+        fsVersion_ = v.version;
+    }
+    view_.Changed(PanelPart::kVersionButtons);
+}
+
+void PanelController::SelectVersionButton(std::optional<int> index) {
+    for (size_t i = 0; i < versionButtons_.size(); ++i) versionButtons_[i].selected = index && size_t(*index) == i;
+    view_.Changed(PanelPart::kVersionButtons);
+}
+
+void PanelController::OnVersionClick(int index) {
+    if (index < 0 || size_t(index) >= versionButtons_.size() || !versionButtons_[size_t(index)].enabled) return;
+    SelectVersionButton(index);
+    VersionClicked(index);
+}
+
+void PanelController::VersionClicked(int index) {
+    if (cfgModified_) {
+        if (index + fsVersion_ == 9) return;  // the current version's own button
+        if (!dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle)) {
+            // Back to the current version's button; the table and CfgModified stay.
+            if (const SimulatorVersion* current = VersionRow(fsVersion_)) {
+                SelectVersionButton(current->button);
+                view_.FocusVersionButton(current->button);
+            }
+            return;
+        }
+        cfgModified_ = false;
+    }
+    const int version = 9 - index;
+    fsVersion_ = version;
+    LoadSceneryFile(Folder(version), version);
+}
+
+void PanelController::CmdCFGOn() {
+    if (const SimulatorVersion* current = VersionRow(fsVersion_)) {
+        SelectVersionButton(current->button);
+        VersionClicked(current->button);
+    }
+    panelOpen_ = true;
+    view_.Changed(PanelPart::kPanelButtons);
+    StepWidthTo(kOpenWidthTwips);
+    view_.FocusTable();
+}
+
+bool PanelController::CmdCFGOff() {
+    if (cfgModified_ && !dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle)) return false;
+    cfgModified_ = false;
+    table_.Clear();
+    view_.Changed(PanelPart::kTable);
+    view_.Changed(PanelPart::kSelection);
+    panelOpen_ = false;
+    view_.Changed(PanelPart::kPanelButtons);
+    StepWidthTo(kClosedWidthTwips);
+    return true;
+}
+
+// From the present width in steps of 100 twips towards the target, then the target exactly.
+void PanelController::StepWidthTo(int twips) {
+    const int step = twips >= widthTwips_ ? kWidthStepTwips : -kWidthStepTwips;
+    for (int w = widthTwips_; step > 0 ? w <= twips : w >= twips; w += step) view_.SetWidthTwips(w);
+    widthTwips_ = twips;
+    view_.SetWidthTwips(twips);
+}
+
+void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) {
+    const std::optional<std::string> bytes = files_.ReadFileBytes(std::string(folder) + std::string(kSceneryCfgName));
+    const ProfileFile file(bytes.value_or(std::string()));
+    if (!file.SectionHasEntries(kGeneralSection)) {
+        dialogs_.Notify(kNotSceneryCfg, kBadFileTitle);
+        return;
+    }
+    cfgModified_ = false;
+    for (SlotState& slot : slots_) slot = {std::string(), false, slot.highlighted};
+    table_.SetEnabled(false);
+    table_.Clear();
+    table_.AddColumns();
+
+    // First pass: the rows, keyed by section, up to the first section without a Title; the
+    // highest layer.
+    int highest = 0;
+    for (int n = 1; n <= kAreaSections; ++n) {
+        std::string section = AreaSection(n);
+        std::string title = file.GetString(section, "Title");
+        if (title.empty()) break;
+        const size_t row = table_.AddRow(std::move(section), std::move(title));
+        AreaRow& area = table_.Rows()[row];
+        highest = std::max(highest, LayerNumber(file.GetString(area.section, "Layer")));
+        area.values[kModifiedColumn] = kNo;
+    }
+    // Second pass: every column's value; the last row of the highest layer is selected.
+    for (size_t row = 0; row < table_.Rows().size(); ++row) {
+        AreaRow& area = table_.Rows()[row];
+        const int layer = LayerNumber(file.GetString(area.section, "Layer"));
+        for (const Column& column : kColumns) {
+            std::string& value = area.values[size_t(column.pos)];
+            switch (column.source) {
+                case Source::kFileValue: value = file.GetString(area.section, column.key); break;
+                case Source::kActivePic: value = file.GetString(area.section, "Active") == "TRUE" ? "A" : ""; break;
+                case Source::kLayer: value = std::to_string(layer); break;
+                case Source::kStrLayer: value = StrLayer(layer); break;
+                case Source::kPriority: value = std::to_string(highest - layer + 1); break;
+                case Source::kEmpty: value.clear(); break;
+                case Source::kModified: break;  // "NO" from the first pass
+            }
+        }
+        if (layer == highest) table_.Select(row);
+    }
+    table_.Sort();
+    table_.SetEnabled(true);
+    for (SlotState& slot : slots_) slot.enabled = true;
+    ClearFocus();
+    view_.Changed(PanelPart::kTable);
+    // The slots show the selected row, as after a click on it, so that an edit keeps its values.
+    if (table_.Selected()) ShowRow(*table_.Selected());
+    view_.Changed(PanelPart::kSlots);
+    view_.Changed(PanelPart::kSelection);
+}
+
+void PanelController::ShowRow(size_t row) {
+    const AreaRow& area = table_.Rows()[row];
+    for (int slot = 0; slot < kSlotCount; ++slot) slots_[size_t(slot)].text = area.Slot(slot);
+    selectedSlot_ = kNoSlot;
+    ClearFocus();
+    table_.SetDropHighlight(row);
+    view_.Changed(PanelPart::kSelection);
+}
+
+void PanelController::OnRowSelected(size_t row) {
+    if (!table_.Enabled() || row >= table_.Rows().size()) return;
+    table_.Select(row);
+    ShowRow(row);
+}
+
+void PanelController::OnTableClickOrFocus() {
+    if (table_.DropHighlight() == table_.Selected()) return;
+    table_.SetDropHighlight(table_.Selected());
+    view_.Changed(PanelPart::kSelection);
+}
+
+void PanelController::OnTableMouseMove(std::optional<size_t> rowUnderPointer) {
+    if (!rowUnderPointer || *rowUnderPointer >= table_.Rows().size()) return;
+    const std::string& title = table_.Rows()[*rowUnderPointer].Title();
+    if (title == table_.ToolTip()) return;
+    table_.SetToolTip(title);
+    view_.Changed(PanelPart::kToolTip);
+}
+
+void PanelController::ClearFocus() {
+    for (SlotState& slot : slots_) slot.highlighted = false;
+    view_.Changed(PanelPart::kSlots);
+}
+
+void PanelController::Highlight(int slot) {
+    ClearFocus();
+    slots_[size_t(slot)].highlighted = true;
+}
+
+void PanelController::OnSlotClick(int slot) {
+    if (!SlotUsable(slot)) return;
+    Highlight(slot);
+    selectedSlot_ = slots_[size_t(slot)].text.empty() ? kNoSlot : slot;
+}
+
+bool PanelController::OnSlotDoubleClick(int slot) {
+    return SlotUsable(slot) && kSlots[size_t(slot)].altitudeEditor && !slots_[size_t(slot)].text.empty();
+}
+
+void PanelController::OnSlotDragOver(int slot, bool fromLineButton) {
+    if (!SlotUsable(slot) || !fromLineButton) return;
+    Highlight(slot);
+}
+
+void PanelController::OnSlotDrop(int slot, std::string_view sceneryLine) {
+    if (!SlotUsable(slot)) return;
+    const SlotRow& row = kSlots[size_t(slot)];
+    if (sceneryLine.substr(0, row.linePrefix.size()) == row.linePrefix) {
+        SlotState& target = slots_[size_t(slot)];
+        if (!table_.Selected()) {
+            dialogs_.Notify(kNoAreaSelected, kAddingTitle);
+        } else {
+            if (!target.text.empty() && !dialogs_.AskYesNo(kModifyQuestion, kWarningTitle)) return;
+            target.text = std::string(sceneryLine.substr(std::min(row.valueStart, sceneryLine.size())));
+            UpdateData();
+        }
+    }
+    ClearFocus();
+}
+
+void PanelController::OnDeleteClick() {
+    if (selectedSlot_ == kNoSlot) {
+        dialogs_.Notify(kNothingSelected, kDeletingTitle);
+        return;
+    }
+    if (!table_.Selected()) {
+        dialogs_.Notify(kNoAreaSelected, kDeletingTitle);
+        return;
+    }
+    if (!dialogs_.AskYesNo(kClearLineQuestion, kWarningTitle)) return;
+    slots_[size_t(std::min(selectedSlot_, kExcludeSlot))].text.clear();
+    UpdateData();
+}
+
+void PanelController::SetSlotText(int slot, std::string_view text) {
+    if (!ValidSlot(slot)) return;
+    slots_[size_t(slot)].text = std::string(text);
+    view_.Changed(PanelPart::kSlots);
+}
+
+void PanelController::UpdateData() {
+    if (!table_.Selected()) return;  // no area to write to (a file without areas)
+    const size_t row = *table_.Selected();
+    AreaRow& area = table_.Rows()[row];
+    area.values[kModifiedColumn] = kYes;
+    cfgModified_ = true;
+    // Pack the Flatten slots: the filled ones move up to 0, 1, 2 ... in their order.
+    size_t k = 0;
+    for (size_t i = 0; i < size_t(kFlattenSlots); ++i)
+        if (!slots_[i].text.empty()) slots_[k++].text = slots_[i].text;
+    for (; k < size_t(kFlattenSlots); ++k) slots_[k].text.clear();
+    for (int slot = 0; slot < kSlotCount; ++slot) area.values[SlotColumn(slot)] = slots_[size_t(slot)].text;
+    view_.RowChanged(row);
+    selectedSlot_ = kNoSlot;
+    ClearFocus();
+}
+
+std::vector<SaveRow> PanelController::SaveRows() const {
+    std::vector<SaveRow> rows;
+    rows.reserve(table_.Rows().size());
+    for (const AreaRow& area : table_.Rows()) {
+        SaveRow& row = rows.emplace_back();
+        row.section = area.section;
+        row.modified = area.Modified();
+        for (int slot = 0; slot < kSlotCount; ++slot) row.slots[size_t(slot)] = area.Slot(slot);
+    }
+    return rows;
+}
+
+SaveFolders PanelController::Folders() const { return {fsVersion_, FSPath2000(), FSPath2002(), FSPath2004()}; }
+
+void PanelController::CmdSave(SceneryFileSaver& saver) {
+    const std::vector<SaveRow> rows = SaveRows();
+    const SceneryFileSaver::Result result = saver.CmdSave(cfgModified_, Folders(), rows);
+    if (result.outcome == SaveOutcome::kSaved) LoadSceneryFile(result.folder, fsVersion_);
+}
+
+}  // namespace scenery

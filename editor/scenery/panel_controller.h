@@ -1,0 +1,191 @@
+// The scenery panel's logic: the simulator versions and their folders, loading scenery.cfg into
+// the area table, the slots of the selected area with their drops and deletes, and opening and
+// closing the panel. It owns the panel's state (FSVersion, the three folders, CfgModified,
+// SelectedSlot, the table, the slots); the window turns its events into calls here and shows the
+// state when the view is told that a part changed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/scenery/area_table.h"
+#include "editor/scenery/scenery_ports.h"
+#include "editor/scenery/scenery_saver.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+
+namespace scenery {
+
+// The three simulator versions. A button's index and its version add up to 9.
+struct SimulatorVersion {
+    int version;
+    std::string_view registryKey;  // under HKEY_LOCAL_MACHINE, value kExePathValue
+    int button;                    // optFSVers index
+    std::string_view caption;
+    std::string_view toolTip;
+};
+inline constexpr std::array<SimulatorVersion, 3> kVersions{{
+    {7, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\7.0", 2, "FS2000", "Select FS2000"},
+    {8, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0", 1, "FS2002", "Select FS2002"},
+    {9, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0", 0, "FS2004", "Select FS2004"},
+}};
+constexpr bool VersionsInOrder() {
+    for (size_t i = 0; i < kVersions.size(); ++i)
+        if (kVersions[i].version != 7 + int(i) || kVersions[i].button + kVersions[i].version != 9) return false;
+    return true;
+}
+static_assert(VersionsInOrder(), "kVersions: 7, 8, 9 in rising order, button index = 9 - version");
+
+inline constexpr std::string_view kExePathValue = "EXE Path";
+inline constexpr std::string_view kSceneryCfgName = "\\scenery.cfg";
+inline constexpr int kAreaSections = 999;
+
+// The eleven slots: what a drop accepts and where its value starts, and the window's texts.
+struct SlotRow {
+    int slot;
+    std::string_view key;
+    std::string_view label;
+    std::string_view toolTip;
+    std::string_view linePrefix;  // a dropped line is stored only when it begins with this
+    size_t valueStart;            // ... from this character on (after "Flatten.0=" or "Exclude=")
+    bool altitudeEditor;          // a double-click on a filled slot opens the ground altitude editor
+};
+inline constexpr std::array<SlotRow, kSlotCount> kSlots{{
+    {0, "Flatten.0", "Flatten.0: ", "Flatten.0 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {1, "Flatten.1", "Flatten.1: ", "Flatten.1 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {2, "Flatten.2", "Flatten.2: ", "Flatten.2 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {3, "Flatten.3", "Flatten.3: ", "Flatten.3 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {4, "Flatten.4", "Flatten.4: ", "Flatten.4 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {5, "Flatten.5", "Flatten.5: ", "Flatten.5 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {6, "Flatten.6", "Flatten.6: ", "Flatten.6 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {7, "Flatten.7", "Flatten.7: ", "Flatten.7 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {8, "Flatten.8", "Flatten.8: ", "Flatten.8 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {9, "Flatten.9", "Flatten.9: ", "Flatten.9 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {10, "Exclude", "Exclude: ", "Exclude parameters (Drag here)", "Excl", 8, false},
+}};
+constexpr bool SlotsInOrder() {
+    for (size_t i = 0; i < kSlots.size(); ++i) {
+        const SlotRow& s = kSlots[i];
+        if (size_t(s.slot) != i || s.key != kColumns[SlotColumn(s.slot)].key || s.key != kSavedSlotKeys[i] ||
+            s.linePrefix.size() != 4 || s.altitudeEditor != (s.slot < kFlattenSlots))
+            return false;
+    }
+    return true;
+}
+static_assert(SlotsInOrder(), "kSlots: slot i is column 10 + i and saved key i");
+
+// Window widths in twips: the panel closed (only the capture panel in view) and open.
+inline constexpr int kClosedWidthTwips = 9675;
+inline constexpr int kOpenWidthTwips = 14655;
+inline constexpr int kWidthStepTwips = 100;
+
+inline constexpr std::string_view kWarningTitle = "Warning";
+inline constexpr std::string_view kDiscardQuestion = "Scenery.cfg has been modified. Discard changes?";
+inline constexpr std::string_view kNotSceneryCfg = "This is not a Scenery.cfg file";
+inline constexpr std::string_view kBadFileTitle = "Bad file";
+inline constexpr std::string_view kModifyQuestion = "Modify existing values, continue?";
+inline constexpr std::string_view kNothingSelected = "Nothing selected";
+inline constexpr std::string_view kDeletingTitle = "Deleting";
+inline constexpr std::string_view kClearLineQuestion = "Clear line?";
+// A drop or a delete while the table has no row selected (a file without areas).
+inline constexpr std::string_view kNoAreaSelected = "No area selected";
+inline constexpr std::string_view kAddingTitle = "Adding SCENERY.CFG Line";
+
+struct SlotState {
+    std::string text;  // the value part of the slot's line; "" = key absent
+    bool enabled = true;
+    bool highlighted = false;
+};
+
+struct VersionButtonState {
+    bool enabled = false;
+    bool selected = false;
+};
+
+class PanelController {
+public:
+    PanelController(platform::Registry& registry, FileBytesSource& files, platform::Dialogs& dialogs,
+                    SceneryView& view);
+    PanelController(const PanelController&) = delete;
+    PanelController& operator=(const PanelController&) = delete;
+
+    // ---- Start-up ----
+    // The scenery panel's part of InitializeRight: version buttons disabled and unselected, slots
+    // empty, cmdCFGOn shown, SelectedSlot 99, ClearFocus, window 9675 twips wide.
+    void InitializeRight();
+    // Reads the three folders from the registry once, enables the buttons of the versions whose
+    // scenery.cfg has [General] entries and sets FSVersion to the highest of them.
+    void LocateSimulatorFolders();
+
+    // ---- Events of the panel's controls; events on disabled controls change nothing ----
+    void OnVersionClick(int index);  // optFSVers click; the window has selected the button
+    void CmdCFGOn();                 // open the panel: load FSVersion's file, widen the window
+    bool CmdCFGOff();                // close the panel; false when the user kept unsaved edits
+    void OnRowSelected(size_t row);  // a row clicked or selected by keyboard (index into Rows())
+    void OnTableClickOrFocus();      // the table clicked or given the input focus
+    void OnTableMouseMove(std::optional<size_t> rowUnderPointer);  // from the list view's hit test
+    void OnSlotClick(int slot);
+    // True when the ground altitude editor is to be opened (on slot SelectedSlot()).
+    bool OnSlotDoubleClick(int slot);
+    void OnSlotDragOver(int slot, bool fromLineButton);
+    void OnSlotDrop(int slot, std::string_view sceneryLine);  // the text of txtCFGLine
+    void OnDeleteClick();  // cmdDelFlat
+    // cmdSave: saves the changed rows through `saver` and loads the saved file again.
+    void CmdSave(SceneryFileSaver& saver);
+
+    // ---- Operations ----
+    void LoadSceneryFile(std::string_view folder, int version);
+    void UpdateData();  // the eleven slots into the selected row, packed
+    void ClearFocus();  // no slot highlighted
+    // The ground altitude editor's change of a slot; it calls UpdateData afterwards.
+    void SetSlotText(int slot, std::string_view text);
+
+    // ---- State ----
+    int FSVersion() const { return fsVersion_; }
+    const std::string& FSPath2000() const { return folders_[0]; }
+    const std::string& FSPath2002() const { return folders_[1]; }
+    const std::string& FSPath2004() const { return folders_[2]; }
+    const std::string& Folder(int version) const;  // "" for a version other than 7, 8, 9
+    bool CfgModified() const { return cfgModified_; }
+    int SelectedSlot() const { return selectedSlot_; }
+
+    const AreaTable& Table() const { return table_; }
+    const SlotState& Slot(int slot) const { return slots_[size_t(slot)]; }
+    const VersionButtonState& VersionButton(int index) const { return versionButtons_[size_t(index)]; }
+    bool PanelOpen() const { return panelOpen_; }  // cmdCFGOff shown and enabled, cmdCFGOn not
+    int WidthTwips() const { return widthTwips_; }
+
+    // For the saver: every row's section, Modified value and slots, in section order; the folders.
+    std::vector<SaveRow> SaveRows() const;
+    SaveFolders Folders() const;
+
+private:
+    void VersionClicked(int index);
+    void SelectVersionButton(std::optional<int> index);
+    void ShowRow(size_t row);
+    void Highlight(int slot);
+    void StepWidthTo(int twips);
+    static bool ValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    bool SlotUsable(int slot) const { return ValidSlot(slot) && slots_[size_t(slot)].enabled; }
+
+    platform::Registry& registry_;
+    FileBytesSource& files_;
+    platform::Dialogs& dialogs_;
+    SceneryView& view_;
+
+    int fsVersion_ = 0;  // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
+    std::array<std::string, 3> folders_;  // of versions 7, 8, 9
+    bool cfgModified_ = false;
+    int selectedSlot_ = kNoSlot;
+    AreaTable table_;
+    std::array<SlotState, kSlotCount> slots_{};
+    std::array<VersionButtonState, 3> versionButtons_{};  // by optFSVers index
+    bool panelOpen_ = false;
+    int widthTwips_ = kClosedWidthTwips;
+};
+
+}  // namespace scenery

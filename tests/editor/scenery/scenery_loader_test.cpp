@@ -1,0 +1,132 @@
+// Loading scenery.cfg into the area table: the two passes, the columns, the order and the selected
+// row; and the layer texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/scenery/area_table.h"
+#include "tests/editor/scenery/panel_fixture.h"
+
+namespace scenery_test {
+namespace {
+
+TEST(AreaTableTexts, LayerNumberAndStrLayer) {
+    const std::pair<const char*, int> numbers[] = {{"12", 12}, {"012", 12}, {"0", 0},     {"", 0},
+                                                   {"abc", 0}, {"12a", 0},  {"1.5", 0},   {"-3", -3},
+                                                   {"+5", 5},  {"+-5", 0},  {"--5", 0},   {"99999999999", 0}};
+    for (auto [text, layer] : numbers) EXPECT_EQ(scenery::LayerNumber(text), layer) << text;
+    const std::pair<int, const char*> texts[] = {{7, "007"}, {42, "042"}, {123, "123"}, {0, "000"},
+                                                 {999, "999"}, {1000, "100"}, {12345, "123"}};
+    for (auto [layer, text] : texts) EXPECT_EQ(scenery::StrLayer(layer), text) << layer;
+    EXPECT_EQ(scenery::AreaSection(1), "Area.001");
+    EXPECT_EQ(scenery::AreaSection(42), "Area.042");
+    EXPECT_EQ(scenery::AreaSection(999), "Area.999");
+}
+
+struct LoadCase {
+    const char* what;
+    std::string cfg;
+    std::vector<std::string> shown;  // Titles in the shown order
+};
+
+TEST_F(PanelTest, RowsOfALoad) {
+    const LoadCase cases[] = {
+        {"a gap ends the list",
+         "[General]\r\nTitle=x\r\n[Area.001]\r\nTitle=A\r\n[Area.002]\r\nTitle=B\r\n[Area.003]\r\nTitle=C\r\n"
+         "[Area.005]\r\nTitle=E\r\n",
+         {"A", "B", "C"}},
+        {"an empty Title ends the list", Cfg({Area("A", 1), "Title=\r\nLayer=1", Area("C", 1)}), {"A"}},
+        {"names without regard to case", "[General]\r\nTitle=x\r\n[AREA.001]\r\ntitle=Capitals\r\n", {"Capitals"}},
+        {"no areas", Cfg({}), {}},
+        {"areas after [General] only by number",
+         "[Area.002]\r\nTitle=Two\r\n[Area.001]\r\nTitle=One\r\n[General]\r\nk=v\r\n", {"One", "Two"}},
+    };
+    for (const LoadCase& c : cases) {
+        files.PutFile("C:\\FS9\\scenery.cfg", c.cfg);
+        panel.LoadSceneryFile("C:\\FS9", 9);
+        EXPECT_EQ(ShownTitles(), c.shown) << c.what;
+        EXPECT_TRUE(panel.Table().HasColumns()) << c.what;
+        EXPECT_TRUE(panel.Table().Enabled()) << c.what;
+        for (int i = 0; i < scenery::kSlotCount; ++i) EXPECT_TRUE(panel.Slot(i).enabled) << c.what;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(PanelTest, LayersSortDescendingWithPriorityAndTheHighestSelected) {
+    Open(Cfg({Area("Three", 3), Area("Twelve", 12), Area("Seven", 7)}));
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Twelve", "Seven", "Three"}));
+    const auto& rows = panel.Table().Rows();
+    EXPECT_EQ(rows[0].values[5], "10");
+    EXPECT_EQ(rows[1].values[5], "1");
+    EXPECT_EQ(rows[2].values[5], "6");
+    EXPECT_EQ(rows[1].values[4], "012");
+    EXPECT_EQ(SelectedRow().Title(), "Twelve");
+}
+
+TEST_F(PanelTest, LastRowOfTheHighestLayerIsSelectedAndTiesKeepSectionOrder) {
+    Open(Cfg({Area("First", 5), Area("Low", 2), Area("Second", 5)}));
+    EXPECT_EQ(SelectedRow().Title(), "Second");
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"First", "Second", "Low"}));
+}
+
+TEST_F(PanelTest, EveryColumnOfARow) {
+    Open(Cfg({"Title=\"Quoted Title\"\r\nActive=TRUE\r\nLayer=012\r\nTexture_ID=7\r\nLocal=Scenery\\World\r\n"
+              "Flatten.0 =  100,N1 \t\r\nFlatten.1=200\r\nExclude=N1,E1,N2,E2,all",
+              "Title=Other\r\nActive=True\r\nLayer=x\r\nFlatten.3=300",
+              "Title=Third\r\nActive=FALSE"}));
+    const auto& rows = panel.Table().Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].section, "Area.001");
+    const std::array<std::string, scenery::kColumnCount> first{
+        "Quoted Title", "TRUE", "A", "12", "012", "1", "", "", "", "", "100,N1", "200", "", "", "", "", "", "",
+        "", "", "N1,E1,N2,E2,all", "NO"};
+    EXPECT_EQ(rows[0].values, first);
+    // A Layer that is no number is layer 0; True is not TRUE.
+    const std::array<std::string, scenery::kColumnCount> second{
+        "Other", "True", "", "0", "000", "13", "", "", "", "", "", "", "", "300", "", "", "", "", "", "", "", "NO"};
+    EXPECT_EQ(rows[1].values, second);
+    EXPECT_EQ(rows[2].values[1], "FALSE");
+    EXPECT_EQ(rows[2].values[2], "");
+    EXPECT_EQ(rows[2].values[3], "0");  // no Layer key
+}
+
+TEST_F(PanelTest, SlotsShowTheSelectedRowAfterALoad) {
+    Open(Cfg({Area("Low", 1, "Flatten.0=1\r\nExclude=e"), Area("High", 9, "Flatten.0=keep\r\nFlatten.1=these")}));
+    EXPECT_EQ(SelectedRow().Title(), "High");
+    EXPECT_EQ(SlotTexts(), (std::vector<std::string>{"keep", "these", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(panel.SelectedSlot(), scenery::kNoSlot);
+    EXPECT_FALSE(panel.CfgModified());
+    EXPECT_TRUE(HighlightedSlots().empty());
+    // So a drop right after the load adds to the values instead of replacing them with nothing.
+    panel.OnSlotDrop(4, "Flatten.0=new");
+    EXPECT_EQ(SelectedRow().Slot(0), "keep");
+    EXPECT_EQ(SelectedRow().Slot(2), "new");
+}
+
+TEST_F(PanelTest, TwoLoadsGiveOneTable) {
+    Open(Cfg({Area("A", 1), Area("B", 2)}));
+    panel.LoadSceneryFile("C:\\FS9", 9);
+    EXPECT_TRUE(panel.Table().HasColumns());
+    EXPECT_EQ(panel.Table().Rows().size(), 2u);
+    EXPECT_EQ(panel.Table().Order().size(), 2u);
+}
+
+TEST_F(PanelTest, NotASceneryFileChangesNothing) {
+    Open(Cfg({Area("A", 1, "Flatten.0=x")}));
+    panel.OnSlotDrop(1, "Flatten.0=y");
+    const std::vector<std::string> slots = SlotTexts();
+    for (const char* bad : {"", "[Area.001]\r\nTitle=A\r\n", "[General]\r\n"}) {
+        files.PutFile("C:\\FS9\\scenery.cfg", bad);
+        panel.LoadSceneryFile("C:\\FS9", 9);
+        EXPECT_EQ(dialogs.TakeShown(), (std::vector<Shown>{{Kind::kNotice, "This is not a Scenery.cfg file", "Bad file"}}));
+        EXPECT_TRUE(panel.CfgModified());
+        EXPECT_EQ(SlotTexts(), slots);
+        EXPECT_EQ(SelectedRow().Slot(1), "y");
+    }
+    panel.LoadSceneryFile("C:\\Nowhere", 9);  // no file at all
+    EXPECT_EQ(dialogs.TakeShown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace scenery_test
