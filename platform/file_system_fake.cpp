@@ -181,7 +181,8 @@ FileStatus FakeFileSystem::WriteAll(std::string_view path, std::string_view byte
     if (auto fault = InjectedFault(Op::kWriteAll)) return Record(Op::kWriteAll, path, {}, std::move(*fault));
     const std::string key = Key(path);
     const auto it = files_.find(key);
-    if (mode == Create::kNew && it != files_.end()) return Record(Op::kWriteAll, path, {}, Error(FileErrorKind::kExists));
+    if (mode == Create::kNew && it != files_.end())
+        return Record(Op::kWriteAll, path, {}, Error(FileErrorKind::kExists));
     if (FileStatus s = Check(path, true); !s.ok()) return Record(Op::kWriteAll, path, {}, std::move(s));
 
     size_t fits = bytes.size();

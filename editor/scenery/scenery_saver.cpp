@@ -154,7 +154,8 @@ bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]]
             return Fail(SaveStep::kFindBackupName, backup, scenery, s);
         if (!exists) break;
         if (n == std::numeric_limits<uint32_t>::max())
-            return Fail(SaveStep::kFindBackupName, backup, scenery, {FileErrorKind::kExists, 0, "Every backup name is taken."});
+            return Fail(SaveStep::kFindBackupName, backup, scenery,
+                        {FileErrorKind::kExists, 0, "Every backup name is taken."});
     }
     dialogs_.Notify("Old SCENERY.CFG will be renamed in " + backup, kSaveTitle);
 

@@ -2,7 +2,11 @@
 // every failure leaving scenery.cfg as it was with one notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "editor/scenery/scenery_saver.h"
 #include "platform/dialogs_fake.h"
 #include "platform/file_system_fake.h"
+#include "platform/file_system_host.h"
 
 namespace {
 
@@ -432,6 +437,34 @@ TEST_F(SaverTest, BackupIsCompleteBeforeTheNewContentsAreWritten) {
     };
     EXPECT_EQ(sequence, expected);
     EXPECT_EQ(files_.calls().back().target, kScenery);
+}
+
+// Real files in a folder of the host, with the file named in small letters as installations
+// often have it: the name stays, the backup and the result are on disk.
+TEST(SaverOnHostFiles, SavesInPlaceAndLeavesABackup) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zv_saver_host";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "scenery.cfg", std::ios::binary) << kOriginal;
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    platform::HostFileSystem files;
+    FakeDialogs dialogs;
+    scenery::SceneryFileSaver saver(files, dialogs);
+    const std::u8string folder = dir.u8string();
+    ASSERT_TRUE(saver.SaveSceneryFile(std::string(folder.begin(), folder.end()), 9, EditedRows()));
+
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SCENERY_Vornalk.CFG", "scenery.cfg"}));
+    EXPECT_EQ(read(dir / "scenery.cfg"), kExpected);
+    EXPECT_EQ(read(dir / "SCENERY_Vornalk.CFG"), kOriginal);
+    fs::remove_all(dir);
 }
 
 }  // namespace

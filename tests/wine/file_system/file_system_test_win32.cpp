@@ -51,7 +51,9 @@ protected:
         EXPECT_TRUE(s.ok()) << s.reason;
         return bytes;
     }
-    static bool ExistsW(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    static bool ExistsW(const std::wstring& path) {
+        return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
 
     std::wstring folderW_;
     std::string folder_;
