@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "tests/editor/scenery/scenery_corpus.h"
 
 namespace {
 
@@ -150,6 +153,62 @@ TEST(ProfileFileWrite, SeriesOfWritesReadsBackLikeAFreshLoad) {
         }
     EXPECT_EQ(file.GetString("Area.002", "Title"), "Two");
     EXPECT_EQ(file.Bytes().find("[Area.003]"), file.Bytes().rfind("[Area.003]"));
+}
+
+// The file's lines, each with its line end (CR LF, LF or CR).
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        else if (bytes.compare(end, 2, "\r\n") == 0) end += 2;
+        else end += 1;
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end;
+    }
+    return lines;
+}
+
+// What a write changed besides the one line it may change or insert; "" when nothing else.
+std::string OtherChanges(const std::string& before, const std::string& after, const std::string& section,
+                         const std::string& line) {
+    const std::vector<std::string> b = Lines(before), a = Lines(after);
+    size_t head = 0;
+    while (head < b.size() && head < a.size() && b[head] == a[head]) ++head;
+    size_t tail = 0;
+    while (tail < b.size() - head && tail < a.size() - head && b[b.size() - 1 - tail] == a[a.size() - 1 - tail]) ++tail;
+    std::vector<std::string> gone(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail));
+    std::vector<std::string> added(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail));
+    auto body = [](const std::string& l) { return l.substr(0, l.find_first_of("\r\n")); };
+    // A last line without line end may have got one, so that a line can follow it.
+    if (!gone.empty() && !added.empty() && body(gone.back()) == gone.back() && added.front().starts_with(gone.back()) &&
+        body(added.front()) == gone.back()) {
+        gone.pop_back();
+        added.erase(added.begin());
+    }
+    if (gone.size() > 1) return "more than one line replaced";
+    if (added.size() == 2 && gone.empty() && body(added[0]) == "[" + section + "]") added.erase(added.begin());
+    if (added.size() != 1) return std::to_string(added.size()) + " lines added";
+    if (body(added[0]) != line) return "written line " + body(added[0]);
+    return "";
+}
+
+TEST(ProfileFileWrite, EveryOtherByteStaysOverTheCorpus) {
+    for (uint32_t seed = 0; seed < 400; ++seed) {
+        scenery::ProfileFile file(scenery_corpus::ProfileFile(seed));
+        scenery_corpus::Random random(seed + 3);
+        for (int w = 0; w < 8; ++w) {
+            const std::string section = scenery_corpus::MixCase(random.Pick(scenery_corpus::kSectionNames), random);
+            const std::string key(random.Pick(scenery_corpus::kSlotKeys));
+            const std::string value = scenery_corpus::Value(random, false);
+            const std::string before = file.Bytes();
+            file.WriteString(section, key, value);
+            EXPECT_EQ(OtherChanges(before, file.Bytes(), section, key + "=" + value), "")
+                << "seed " << seed << " [" << section << "] " << key;
+            EXPECT_EQ(file.GetString(section, key), ProfileFile(file.Bytes()).GetString(section, key));
+        }
+    }
 }
 
 TEST(ProfileFileWrite, ValueWithLineEndIsIndexedAsTheFileNowReads) {

@@ -25,7 +25,7 @@ inline std::string SceneryCfg(int areas) {
         out += "Texture_ID=" + num + "\r\n";
         out += "Local=Addon Scenery\\Packages\\Northern Region\\Package" + num + "\\Scenery Files\r\n";
         out += "Remote=Addon Scenery\\Remote\r\n";
-        out += "Layer=" + std::to_string((n * 37) % 1000 + 1) + "\r\n";
+        out += "Layer=" + std::to_string((n * 211) % 998 + 1) + "\r\n";
         out += std::string("Active=") + (n % 3 ? "TRUE" : "FALSE") + "\r\n";
         out += "Required=FALSE\r\n";
         if (n % 4 != 0) {
