@@ -4,8 +4,9 @@
 // new text: the new altitude followed by the slot's corner list, unchanged.
 //
 // The window that shows it disables the main window while it is open and enables it again on
-// every way out (OK, Cancel, the close box); after kConfirmed it puts ConfirmedSlotText() into
-// the slot and calls UpdateData.
+// every way out (OK, Cancel, the close box). Wiring with the scenery panel:
+//   open:      if (panel.OnSlotDoubleClick(i)) editor.Load(panel.Slot(panel.SelectedSlot()).text);
+//   confirmed: panel.SetSlotText(panel.SelectedSlot(), *editor.ConfirmedSlotText()); panel.UpdateData();
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/scenery/scenery_saver.h"
 #include "editor/window/gnd_alt_editor.h"
 #include "platform/dialogs_fake.h"
+#include "tests/editor/scenery/panel_fixture.h"
 
 namespace window {
 namespace {
@@ -161,6 +163,61 @@ TEST_F(GndAltEditorTest, CancelChangesNothingAndAReopenedEditorStartsAfresh) {
     editor.Load("100000" + kCorners);  // a new opening forgets the old value and confirmation
     EXPECT_EQ(editor.Text(), "0");
     EXPECT_FALSE(editor.ConfirmedSlotText());
+}
+
+// The editor on a slot of the scenery panel, as the window wires them: a double-click opens it on
+// the SelectedSlot's text; a confirmed OK puts the new text into the slot and calls UpdateData.
+class GndAltEditorOnPanelTest : public scenery_test::PanelTest {
+protected:
+    void SetUp() override {
+        Open(scenery_test::Cfg({scenery_test::Area(
+            "Field", 1, "Flatten.0=100,a\r\nFlatten.1=200,b\r\nFlatten.2=1500" + kCorners)}));
+        SelectRow("Area.001");
+        dialogs.Clear();
+    }
+    // Click and double-click on slot 2; true when the editor opened.
+    bool OpenEditorOnSlot2() {
+        panel.OnSlotClick(2);
+        if (!panel.OnSlotDoubleClick(2)) return false;
+        editor.Load(panel.Slot(panel.SelectedSlot()).text);
+        return true;
+    }
+    void Confirmed() {
+        panel.SetSlotText(panel.SelectedSlot(), *editor.ConfirmedSlotText());
+        panel.UpdateData();
+    }
+
+    GndAltEditorModel editor{dialogs};
+};
+
+TEST_F(GndAltEditorOnPanelTest, NewAltitudeReachesTheRowAndTheSavedFile) {
+    ASSERT_TRUE(OpenEditorOnSlot2());
+    EXPECT_EQ(editor.Text(), "1500");
+    editor.OnTextChanged("1600");
+    dialogs.QueueAnswers({true});
+    ASSERT_EQ(editor.OnOk(), Outcome::kConfirmed);
+    Confirmed();
+    EXPECT_EQ(SelectedRow().Slot(2), "1600" + kCorners);
+    EXPECT_EQ(SelectedRow().Slot(0), "100,a");
+    EXPECT_EQ(SelectedRow().Modified(), "YES");
+    EXPECT_TRUE(panel.CfgModified());
+
+    scenery::SceneryFileSaver saver(files, dialogs);
+    dialogs.QueueAnswers({true});
+    panel.CmdSave(saver);
+    EXPECT_NE(files.File("C:\\FS9\\scenery.cfg")->find("\r\nFlatten.2=1600" + kCorners + "\r\n"), std::string::npos);
+    EXPECT_FALSE(panel.CfgModified());
+}
+
+TEST_F(GndAltEditorOnPanelTest, CancelAndAnEmptySlotChangeNothing) {
+    ASSERT_TRUE(OpenEditorOnSlot2());
+    editor.OnTextChanged("1600");
+    EXPECT_EQ(editor.OnCancel(), Outcome::kClosed);
+    EXPECT_EQ(SelectedRow().Slot(2), "1500" + kCorners);
+    EXPECT_FALSE(panel.CfgModified());
+
+    panel.OnSlotClick(5);
+    EXPECT_FALSE(panel.OnSlotDoubleClick(5));  // empty: no editor
 }
 
 TEST(GndAltEditorPlacement, RightEdgeAtTheSlotsLeftEdge) {

@@ -1,0 +1,83 @@
+// The save as a user meets it, through the scenery panel: edits saved with a backup and loaded
+// again; a failing save says why, and the table keeps the edits until a save succeeds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/scenery/scenery_saver.h"
+#include "tests/editor/scenery/panel_fixture.h"
+
+namespace scenery_test {
+namespace {
+
+const std::string kLine = "Flatten.0=1234,N47 12.34,E008 01.00,N47 11.00,E008 02.00";
+
+class SaveThroughPanelTest : public PanelTest {
+protected:
+    void SetUp() override {
+        Open(kBefore);
+        SelectRow("Area.002");
+        dialogs.Clear();
+    }
+    // A user's edit: the line dropped on a free slot of Area.002.
+    void Edit() { panel.OnSlotDrop(3, kLine); }
+    void Save() {
+        dialogs.QueueAnswers({true});  // "Are you sure?"
+        panel.CmdSave(saver);
+    }
+
+    const std::string kBefore = Cfg({Area("Field", 1, "Exclude="), Area("Lake", 2, "Flatten.0=900,a")});
+    const std::string kScenery = "C:\\FS9\\scenery.cfg";
+    scenery::SceneryFileSaver saver{files, dialogs};
+};
+
+TEST_F(SaveThroughPanelTest, EditsAreSavedWithABackupAndShownAgain) {
+    Edit();
+    ASSERT_TRUE(panel.CfgModified());
+    Save();
+    const std::string expected = "[General]\r\nTitle=FS Scenery\r\n"
+                                 "\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nActive=TRUE\r\n"
+                                 "\r\n[Area.002]\r\nTitle=Lake\r\nLayer=2\r\nActive=TRUE\r\nFlatten.0=900,a\r\n"
+                                 "Flatten.1=" + kLine.substr(10) + "\r\n";
+    EXPECT_EQ(files.File(kScenery), expected);
+    EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk.CFG"), kBefore);
+    // Loaded again: every row unchanged, nothing modified, the table shows the file.
+    EXPECT_FALSE(panel.CfgModified());
+    const scenery::AreaRow& lake = panel.Table().Rows()[panel.Table().Find("Area.002").value()];
+    EXPECT_EQ(lake.Modified(), "NO");
+    EXPECT_EQ(lake.Slot(1), kLine.substr(10));
+    EXPECT_EQ(dialogs.shown().back().text, "Old SCENERY.CFG will be renamed in C:\\FS9\\SCENERY_Vornalk.CFG");
+}
+
+TEST_F(SaveThroughPanelTest, AFailedSaveKeepsTheEditsUntilTheCauseIsGone) {
+    Edit();
+    files.SetReadOnly(kScenery, true);
+    Save();
+    EXPECT_EQ(files.File(kScenery), kBefore);
+    EXPECT_TRUE(panel.CfgModified());
+    const auto lake = [&] { return panel.Table().Rows()[panel.Table().Find("Area.002").value()]; };
+    EXPECT_EQ(lake().Modified(), "YES");
+    EXPECT_EQ(lake().Slot(1), kLine.substr(10));
+    EXPECT_EQ(dialogs.shown().back().title, "Saving SCENERY.CFG");
+    EXPECT_NE(dialogs.shown().back().text.find("read-only"), std::string::npos);
+
+    files.SetReadOnly(kScenery, false);
+    Save();
+    EXPECT_FALSE(panel.CfgModified());
+    EXPECT_NE(files.File(kScenery)->find("Flatten.1=" + kLine.substr(10) + "\r\n"), std::string::npos);
+    EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk[1].CFG"), kBefore);
+}
+
+TEST_F(SaveThroughPanelTest, NothingChangedAndNoTouchNoFile) {
+    panel.CmdSave(saver);
+    EXPECT_EQ(dialogs.shown().back(), (Shown{Kind::kNotice, "Nothing has changed", "Saving SCENERY.CFG"}));
+    Edit();
+    files.ClearCalls();
+    dialogs.QueueAnswers({false});
+    panel.CmdSave(saver);
+    EXPECT_EQ(files.CallCount(), 0u);
+    EXPECT_TRUE(panel.CfgModified());
+}
+
+}  // namespace
+}  // namespace scenery_test
