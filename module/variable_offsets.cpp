@@ -69,15 +69,29 @@ bool TextPresent(platform::SimMemory& memory, uint32_t address) {
     return first != 0;
 }
 
+// Where a variable's lookup comes in the flag word's lookup order.
+constexpr size_t TextFlagsLookupIndex(uint32_t id) {
+    for (size_t i = 0; i < std::size(kTextFlagsLookupOrder); ++i)
+        if (kTextFlagsLookupOrder[i] == id) return i;
+    return std::size(kTextFlagsLookupOrder);
+}
+
+constexpr bool TextFlagsIdsAreLookedUp() {
+    for (const FlagBit& row : kTextFlagsTexts)
+        if (TextFlagsLookupIndex(row.id) == std::size(kTextFlagsLookupOrder)) return false;
+    for (const FlagBit& row : kTextFlagsOdd)
+        if (TextFlagsLookupIndex(row.id) == std::size(kTextFlagsLookupOrder)) return false;
+    return TextFlagsLookupIndex(kTextFlagsSixtyFourthsId) != std::size(kTextFlagsLookupOrder);
+}
+static_assert(TextFlagsIdsAreLookedUp(), "every variable the flag word uses is in its lookup order");
+
+// Each result is taken by its place in the lookup order: the simulator may rewrite a record's id
+// field during the lookup.
 Resolved ResolveTextFlags(ModuleContext& context) {
     platform::ModuleVariableRecord records[std::size(kTextFlagsLookupOrder)];
     for (size_t i = 0; i < std::size(kTextFlagsLookupOrder); ++i)
         records[i] = LookUpVariable(context.services, kTextFlagsLookupOrder[i]);
-    auto low32 = [&](uint32_t id) {
-        for (const auto& record : records)
-            if (record.id == id) return record.ValueLow32();
-        return 0u;
-    };
+    auto low32 = [&](uint32_t id) { return records[TextFlagsLookupIndex(id)].ValueLow32(); };
     uint32_t flags = 0;
     for (const FlagBit& row : kTextFlagsTexts)
         if (TextPresent(context.memory, low32(row.id))) flags |= row.bit;

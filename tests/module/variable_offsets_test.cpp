@@ -238,6 +238,32 @@ TEST_F(VariableOffsetsTest, TextFlagsFromTextsAndIntegers) {
     }
 }
 
+// A simulator that rewrites the id field of the records it fills in.
+class IdRewritingServices final : public platform::FakePanelServices {
+public:
+    void LookupVariable(platform::ModuleVariableRecord& record) override {
+        FakePanelServices::LookupVariable(record);
+        record.id = 0;
+    }
+};
+
+TEST_F(VariableOffsetsTest, TextFlagsTakeEachResultByLookupOrderNotByTheRecordsId) {
+    IdRewritingServices rewriting;
+    ModuleContext rewritingContext{*state, memory, rewriting, log};
+    for (platform::FakePanelServices* s : {&services, static_cast<platform::FakePanelServices*>(&rewriting)}) {
+        s->SetLow32(47, MapText(0x00500000, {'A', 'B', 'C', 0}));
+        s->SetLow32(56, MapText(0x00510000, {0}));
+        s->SetLow32(19, MapText(0x00520000, {'Z', 0}));
+        s->SetLow32(46, 65);
+        s->SetLow32(55, 3);
+    }
+    const int64_t expected = ResolveSigned(0x3300);
+    EXPECT_EQ(expected, 0x0002 | 0x0008 | 0x0010 | 0x0020 | 0x0040);
+    const auto answer = ResolveVariableBacked(0x3300, rewritingContext);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->bytes[0] | (answer->bytes[1] << 8), expected);
+}
+
 TEST_F(VariableOffsetsTest, TextOffsetsCopySixBytesIntoAFreshTextCopy) {
     services.SetLow32(47, MapText(0x00500000, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}));
     const std::vector<uint8_t> first = Resolve(0x3000);
