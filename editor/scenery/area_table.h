@@ -90,7 +90,8 @@ inline constexpr std::string_view kYes = "YES";
 inline constexpr std::string_view kNo = "NO";
 
 // One area: its section name (the row's key) and its 22 values; values[0] is the Title, the
-// row's text.
+// row's text. Values are scenery.cfg's bytes as read (single-byte text in the system code page,
+// not UTF-8): the window converts them with the code page when it shows them.
 struct AreaRow {
     std::string section;
     std::array<std::string, kColumnCount> values;

@@ -202,9 +202,11 @@ void PanelController::ClearFocus() {
     view_.Changed(PanelPart::kSlots);
 }
 
+// Every highlighting first resets all eleven slots.
 void PanelController::Highlight(int slot) {
-    ClearFocus();
+    for (SlotState& state : slots_) state.highlighted = false;
     slots_[size_t(slot)].highlighted = true;
+    view_.Changed(PanelPart::kSlots);
 }
 
 void PanelController::OnSlotClick(int slot) {

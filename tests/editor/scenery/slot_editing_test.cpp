@@ -230,6 +230,46 @@ TEST_F(PanelTest, ClosingWithUnsavedEditsAsks) {
     EXPECT_EQ(SlotTexts()[0], kFlattenValue);  // the slots keep their texts
 }
 
+// A view that reads the slots whenever it is told they changed, as the window does.
+struct SlotReadingView : RecordingView {
+    void Changed(PanelPart part) override {
+        if (part != PanelPart::kSlots || !panel) return;
+        shown.clear();
+        for (int i = 0; i < scenery::kSlotCount; ++i)
+            shown.push_back(panel->Slot(i).text + (panel->Slot(i).highlighted ? " *" : ""));
+    }
+    const scenery::PanelController* panel = nullptr;
+    std::vector<std::string> shown;
+};
+
+TEST_F(PanelTest, ViewIsToldAfterTheSlotsChanged) {
+    Install(9, "C:\\FS9", Cfg({Area("A", 1, "Flatten.0=a\r\nFlatten.1=b")}));
+    SlotReadingView reading;
+    scenery::PanelController watched(registry, bytes, dialogs, reading);
+    reading.panel = &watched;
+    auto current = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < scenery::kSlotCount; ++i)
+            out.push_back(watched.Slot(i).text + (watched.Slot(i).highlighted ? " *" : ""));
+        return out;
+    };
+    watched.InitializeRight();
+    watched.LocateSimulatorFolders();
+    watched.CmdCFGOn();
+    EXPECT_EQ(reading.shown, current());
+    watched.OnSlotClick(1);
+    EXPECT_EQ(reading.shown, current());
+    watched.OnSlotDragOver(4, true);
+    EXPECT_EQ(reading.shown, current());
+    dialogs.QueueAnswers({true});
+    watched.OnSlotClick(0);
+    watched.OnDeleteClick();
+    EXPECT_EQ(reading.shown, current());
+    watched.OnSlotDrop(6, kFlattenLine);
+    EXPECT_EQ(reading.shown, current());
+    EXPECT_EQ(current()[1], kFlattenValue);
+}
+
 TEST_F(PanelTest, SaveWritesTheChangedRowsAndLoadsTheFileAgain) {
     Open(Cfg({Area("A", 1, "Flatten.0=old"), Area("B", 2)}));
     SelectRow("Area.001");
