@@ -49,6 +49,17 @@ check "README.txt names version $version and ends its lines in CR LF" \
 check "LICENSE.txt is the MIT licence of the Vornalk authors" \
     grep -q "Copyright (c) 2026 the Vornalk authors" "$dir/LICENSE.txt"
 
+# The version resource's texts are UTF-16; its full check runs on the build (version_resource_tests).
+carries_version() {
+    local texts
+    texts="$(strings -e l "$1")"
+    grep -qx "$version" <<<"$texts" && grep -qx "$(basename "$1")" <<<"$texts" &&
+        grep -qx "Copyright (c) 2026 the Vornalk authors" <<<"$texts"
+}
+for file in Vornalk.exe Zandrovelmist.dll zprobe.exe simhost.exe; do
+    check "$file carries version $version in its version resource" carries_version "$dir/$file"
+done
+
 in_dir() { (cd "$dir" && timeout 30 wine "$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
 help_works() { in_dir zprobe.exe --help | grep -q '^usage: zprobe COMMAND'; }
 check "zprobe --help" help_works
