@@ -1,5 +1,6 @@
-// The profile file engine: one pass over the bytes builds sections of lines; lookups go through
-// two hash maps; a write edits one line of one section and re-indexes only that section.
+// The profile file engine: one pass over the bytes builds sections of lines that view them;
+// lookups go through a hash of section names and a scan of the section's keys; a write edits one
+// line of one section and re-indexes only that section.
 #include "editor/scenery/profile_file.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The profile functions' blanks: tab to CR, Ctrl-Z (an old end-of-file mark) and space.
 constexpr bool IsBlank(char c) { return (c >= '\x09' && c <= '\x0D') || c == '\x1A' || c == ' '; }
+
+constexpr char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -36,122 +39,124 @@ std::string BufferedValue(std::string_view value) {
 
 std::string FoldCase(std::string_view text) {
     std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    for (char& c : folded) c = Fold(c);
     return folded;
 }
 
-ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes)) { Index(bytes_); }
+size_t ProfileFile::FoldedHash::operator()(std::string_view text) const {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 16777619u;
+    return hash;
+}
+
+bool ProfileFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
+
+ProfileFile::ProfileFile(std::string bytes) : original_(std::move(bytes)) { Index(); }
 
 std::string_view ProfileFile::EolText(Eol eol) {
     static constexpr std::string_view kTexts[] = {"", "\n", "\r", "\r\n"};
     return kTexts[size_t(eol)];
 }
 
-ProfileFile::Line ProfileFile::ParseLine(std::string text, Eol eol, bool first) {
+ProfileFile::Line ProfileFile::ParseLine(std::string_view text, Eol eol, bool first) {
     Line line;
+    line.text = text;
     line.eol = eol;
     std::string_view s = text;
     if (first && s.starts_with(kUtf8Bom)) s.remove_prefix(kUtf8Bom.size());
     s = Trim(s);
-    if (s.empty()) {
-        line.text = std::move(text);
-        return line;
-    }
-    const size_t begin = size_t(s.data() - text.data());
+    if (s.empty()) return line;
     if (s.front() == '[') {
         const size_t close = s.rfind(']');
         if (close != std::string_view::npos && close > 0) {
             line.kind = Kind::kHeader;
-            line.foldedName = FoldCase(Trim(s.substr(1, close - 1)));
-            line.text = std::move(text);
+            line.name = Trim(s.substr(1, close - 1));
             return line;
         }
     }
     line.kind = Kind::kKey;
-    std::string_view name = s;
+    line.name = s;
     const size_t equals = s.find('=');
     if (equals != std::string_view::npos) {
-        name = Trim(s.substr(0, equals));
-        const std::string_view value = Trim(s.substr(equals + 1));
+        line.name = Trim(s.substr(0, equals));
+        line.value = Trim(s.substr(equals + 1));
         line.hasValue = true;
-        line.valueBegin = static_cast<uint32_t>(value.empty() ? begin + s.size() : size_t(value.data() - text.data()));
-        line.valueEnd = static_cast<uint32_t>(line.valueBegin + value.size());
     }
-    line.comment = name.starts_with(';');
-    line.foldedName = FoldCase(name);
-    line.text = std::move(text);
+    line.comment = line.name.starts_with(';');
     return line;
 }
 
-void ProfileFile::Index(std::string_view bytes) {
+void ProfileFile::Index() {
     sections_.clear();
     firstSection_.clear();
     sections_.emplace_back();
-    firstSection_.emplace(std::string(), 0);
+    firstSection_.emplace(std::string_view(), 0);
+    const std::string_view bytes = original_;
     size_t pos = 0;
     bool first = true;
     while (pos < bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", pos);
-        std::string text(bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
         Eol eol = Eol::kNone;
-        pos = end;
-        if (end == std::string_view::npos) {
-            pos = bytes.size();
-        } else if (bytes[end] == '\n') {
-            eol = Eol::kLf;
-            pos += 1;
-        } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
-            eol = Eol::kCrLf;
-            pos += 2;
-        } else {
-            eol = Eol::kCr;
-            pos += 1;
-        }
-        AddLine(ParseLine(std::move(text), eol, first));
+        if (end < bytes.size())
+            eol = bytes[end] == '\n' ? Eol::kLf : bytes.substr(end, 2) == "\r\n" ? Eol::kCrLf : Eol::kCr;
+        const size_t next = end + EolText(eol).size();
+        AddLine(ParseLine(bytes.substr(pos, end - pos), eol, first));
+        pos = next;
         first = false;
     }
     for (Section& section : sections_) ReindexSection(section);
 }
 
-void ProfileFile::AddLine(Line line) {
+void ProfileFile::AddLine(const Line& line) {
     if (line.kind == Kind::kHeader) {
-        Section section;
-        section.foldedName = line.foldedName;
-        section.lines.push_back(std::move(line));
-        firstSection_.emplace(section.foldedName, sections_.size());  // an earlier one of that name wins
-        sections_.push_back(std::move(section));
+        firstSection_.emplace(line.name, sections_.size());  // an earlier one of that name wins
+        Section& section = sections_.emplace_back();
+        section.name = line.name;
+        section.lines.push_back(line);
         return;
     }
-    sections_.back().lines.push_back(std::move(line));
+    sections_.back().lines.push_back(line);
 }
 
-// Key lines of a section: the first of each name counts. A key without a name and without a
-// value is no key, nor one without a name right after another without a name.
+// Key lines of a section: the first of each name counts. A key without a name right after
+// another without a name is no key.
 void ProfileFile::ReindexSection(Section& section) {
-    section.firstKey.clear();
+    section.keys.clear();
     section.hasEntries = false;
     const Line* previousKey = nullptr;
-    for (size_t i = 0; i < section.lines.size(); ++i) IndexKey(section, i, previousKey);
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        const Line& line = section.lines[i];
+        if (line.kind != Kind::kKey) continue;
+        if (line.name.empty() && previousKey && previousKey->name.empty()) continue;
+        previousKey = &line;
+        if (!section.FindKey(line.name)) section.keys.emplace_back(line.name, i);
+        if (!line.comment && (!line.name.empty() || line.hasValue)) section.hasEntries = true;
+    }
 }
 
-void ProfileFile::IndexKey(Section& section, size_t index, const Line*& previousKey) {
-    const Line& line = section.lines[index];
-    if (line.kind != Kind::kKey) return;
-    if (line.foldedName.empty() && previousKey && previousKey->foldedName.empty()) return;
-    previousKey = &line;
-    section.firstKey.emplace(line.foldedName, index);
-    if (!line.comment && (!line.foldedName.empty() || line.hasValue)) section.hasEntries = true;
+const ProfileFile::Line* ProfileFile::Section::FindKey(std::string_view keyName) const {
+    const FoldedEqual equal;
+    for (const auto& [candidate, index] : keys)
+        if (equal(candidate, keyName)) return &lines[index];
+    return nullptr;
 }
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view name) const {
-    const auto it = firstSection_.find(FoldCase(name));
+    const auto it = firstSection_.find(name);
     return it == firstSection_.end() ? nullptr : &sections_[it->second];
 }
 
 ProfileFile::Section* ProfileFile::FindSection(std::string_view name) {
     return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
+
+std::string_view ProfileFile::Keep(std::string text) { return written_.emplace_back(std::move(text)); }
 
 ProfileFile::Eol ProfileFile::PreferredEol() const {
     for (const Section& section : sections_)
@@ -161,6 +166,7 @@ ProfileFile::Eol ProfileFile::PreferredEol() const {
 }
 
 const std::string& ProfileFile::Bytes() const {
+    if (!changed_) return original_;
     if (bytesStale_) {
         size_t size = 0;
         for (const Section& section : sections_)
@@ -182,11 +188,9 @@ bool ProfileFile::SectionHasEntries(std::string_view section) const {
 std::string ProfileFile::GetString(std::string_view section, std::string_view key) const {
     const Section* found = FindSection(Trim(section));
     if (!found) return {};
-    const auto it = found->firstKey.find(FoldCase(Trim(key)));
-    if (it == found->firstKey.end()) return {};
-    const Line& line = found->lines[it->second];
-    if (!line.hasValue) return {};
-    return BufferedValue(std::string_view(line.text).substr(line.valueBegin, line.valueEnd - line.valueBegin));
+    const Line* line = found->FindKey(Trim(key));
+    if (!line || !line->hasValue) return {};
+    return BufferedValue(line->value);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -197,21 +201,20 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     // A line that would not read back as this key (a line end in the value, a key that looks like
     // a header) is written all the same; the whole file is then indexed again.
     bool reindexAll = value.find_first_of("\r\n") != std::string_view::npos;
-    const std::string foldedKey = FoldCase(key);
-    auto check = [&](const Line& line, Kind kind, const std::string& folded) {
-        if (line.kind != kind || line.foldedName != folded) reindexAll = true;
+    auto check = [&](const Line& line, Kind kind, std::string_view name) {
+        if (line.kind != kind || !FoldedEqual()(line.name, name)) reindexAll = true;
     };
 
     if (Section* found = FindSection(section)) {
         std::vector<Line>& lines = found->lines;
         const bool leading = found == &sections_.front();
-        const auto it = found->firstKey.find(foldedKey);
-        if (it != found->firstKey.end()) {
-            Line& line = lines[it->second];
-            const bool first = leading && it->second == 0;
+        if (const Line* existing = found->FindKey(key)) {
+            const size_t index = size_t(existing - lines.data());
+            Line& line = lines[index];
+            const bool first = leading && index == 0;
             if (first && line.text.starts_with(kUtf8Bom)) text.insert(0, kUtf8Bom);
-            line = ParseLine(std::move(text), line.eol, first);
-            check(line, Kind::kKey, foldedKey);
+            line = ParseLine(Keep(std::move(text)), line.eol, first);
+            check(line, Kind::kKey, key);
         } else {
             size_t pos = lines.size();
             while (pos > 0 && lines[pos - 1].kind == Kind::kBlank) --pos;
@@ -221,12 +224,12 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
                 if (anchor.eol == Eol::kNone) anchor.eol = preferred;  // it was the file's last line
                 eol = anchor.eol;
             } else if (leading && !lines.empty() && lines[0].text.starts_with(kUtf8Bom)) {
-                lines[0].text.erase(0, kUtf8Bom.size());  // the mark stays at the start of the file
+                lines[0].text.remove_prefix(kUtf8Bom.size());  // the mark stays at the start of the file
                 text.insert(0, kUtf8Bom);
             }
             const bool first = leading && pos == 0;
-            lines.insert(lines.begin() + std::ptrdiff_t(pos), ParseLine(std::move(text), eol, first));
-            check(lines[pos], Kind::kKey, foldedKey);
+            lines.insert(lines.begin() + std::ptrdiff_t(pos), ParseLine(Keep(std::move(text)), eol, first));
+            check(lines[pos], Kind::kKey, key);
         }
         ReindexSection(*found);
     } else {
@@ -234,18 +237,22 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
         std::vector<Line>& tail = sections_.back().lines;
         if (!tail.empty() && tail.back().eol == Eol::kNone) tail.back().eol = preferred;
         const bool fileEmpty = tail.empty();
-        Line header = ParseLine("[" + std::string(section) + "]", preferred, fileEmpty);
-        check(header, Kind::kHeader, FoldCase(section));
-        Line line = ParseLine(std::move(text), preferred, false);
-        check(line, Kind::kKey, foldedKey);
-        AddLine(std::move(header));
-        sections_.back().lines.push_back(std::move(line));
+        const Line header = ParseLine(Keep("[" + std::string(section) + "]"), preferred, fileEmpty);
+        check(header, Kind::kHeader, section);
+        const Line line = ParseLine(Keep(std::move(text)), preferred, false);
+        check(line, Kind::kKey, key);
+        AddLine(header);
+        sections_.back().lines.push_back(line);
         ReindexSection(sections_.back());
     }
+    changed_ = true;
     bytesStale_ = true;
     if (reindexAll) {
-        const std::string bytes = Bytes();
-        Index(bytes);
+        std::string bytes = Bytes();
+        original_ = std::move(bytes);
+        changed_ = false;
+        Index();
+        written_.clear();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,40 +52,54 @@ public:
 
 private:
     enum class Eol : uint8_t { kNone, kLf, kCr, kCrLf };
-    enum class Kind : uint8_t { kBlank, kHeader, kKey, kOther };
+    enum class Kind : uint8_t { kBlank, kHeader, kKey };
 
+    // Names hash and compare with their ASCII letters folded.
+    struct FoldedHash {
+        size_t operator()(std::string_view text) const;
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    // Lines view the bytes they came from: the file as given, or a text written since (kept in
+    // written_, whose strings never move).
     struct Line {
-        std::string text;  // the bytes of the line without its line end
+        std::string_view text;  // the line without its line end
         Eol eol = Eol::kNone;
         Kind kind = Kind::kBlank;
-        bool comment = false;      // a key whose name begins with ";"
-        bool hasValue = false;     // the key line has "="
-        uint32_t valueBegin = 0;   // the value without blanks: text[valueBegin, valueEnd)
-        uint32_t valueEnd = 0;
-        std::string foldedName;    // section or key name in lower case
+        bool comment = false;   // a key whose name begins with ";"
+        bool hasValue = false;  // the key line has "="
+        std::string_view name;  // section or key name without blanks, within text
+        std::string_view value; // the value without blanks, within text
     };
 
     struct Section {
-        std::string foldedName;  // "" for the lines before the first header
+        std::string_view name;  // "" for the lines before the first header
         std::vector<Line> lines;  // the header first (none for the leading block)
-        std::unordered_map<std::string, size_t> firstKey;  // folded key name -> index in lines
+        // The first key line of each name, in file order. Sections are short: a scan is enough.
+        std::vector<std::pair<std::string_view, size_t>> keys;
         bool hasEntries = false;
+        const Line* FindKey(std::string_view name) const;
     };
 
-    static Line ParseLine(std::string text, Eol eol, bool first);
+    static Line ParseLine(std::string_view text, Eol eol, bool first);
     static std::string_view EolText(Eol eol);
-    void Index(std::string_view bytes);
-    void AddLine(Line line);
-    static void IndexKey(Section& section, size_t index, const Line*& previousKey);
-    void ReindexSection(Section& section);
+    void Index();
+    void AddLine(const Line& line);
+    static void ReindexSection(Section& section);
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
+    std::string_view Keep(std::string text);
     Eol PreferredEol() const;
 
+    std::string original_;  // the bytes the lines were indexed from
+    std::deque<std::string> written_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, size_t> firstSection_;  // folded name -> index in sections_
-    mutable std::string bytes_;
+    std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> firstSection_;  // -> sections_
+    mutable std::string bytes_;  // after writes: the lines joined again
     mutable bool bytesStale_ = false;
+    bool changed_ = false;  // written since the bytes were indexed: Bytes() joins the lines
 };
 
 // Section and key names compare with this folding: ASCII capitals to small, other bytes kept.
