@@ -1,0 +1,131 @@
+// Plays the demo's journey by itself, with the real pointer and keyboard: the aircraft flown to
+// two corners near Innsbruck in the stand-in simulator's window, the corners and the ground
+// altitude captured, the line built, the scenery panel opened, the line dragged onto a slot of
+// the Innsbruck area, the file saved, and the folder with its backup shown.
+//
+// usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
+// After each step it prints "step NAME TEXT" and waits for a line on its standard input, so that
+// the caller can take a screenshot; "done" ends a complete journey. Failures go to standard error
+// with exit code 1.
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "tests/wine/journeys/journey_win32.h"
+
+namespace {
+
+using journey::ControlId;
+
+// A runway-sized rectangle at Innsbruck, each coordinate half a hundredth of a minute from the
+// hundredths it shows.
+constexpr wchar_t kNwLat[] = L"47.267083", kNwLon[] = L"11.316917";
+constexpr wchar_t kSeLat[] = L"47.253917", kSeLon[] = L"11.373750";
+constexpr char kAirfield[] = "47.260200,11.343900";
+constexpr int kAirfieldFeet = 1906;
+
+struct Failure {
+    std::string what;
+};
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) throw Failure{what};
+}
+
+const journey::Editor* gEditor = nullptr;
+const journey::Simulator* gSimulator = nullptr;
+
+void Step(const char* name, const char* text) {
+    journey::PaintNow(gSimulator->Id());
+    journey::PaintNow(gEditor->Id());
+    std::printf("step %s %s\n", name, text);
+    std::fflush(stdout);
+    std::string ignored;
+    std::getline(std::cin, ignored);
+}
+
+void Answer(const journey::Editor& editor, const std::wstring& title, const std::wstring& text, int button) {
+    std::wstring seen;
+    Check(editor.Expect(title, text, button, &seen), "expected \"" + journey::Narrow(text) + "\", saw \"" +
+                                                         journey::Narrow(seen) + "\"");
+}
+
+void Play(journey::Editor& editor, journey::Simulator& simulator, const std::filesystem::path& folder) {
+    Check(simulator.Start(folder, kAirfield, kAirfieldFeet), "simhost did not start the module");
+    Check(editor.Start(), "Vornalk did not open its window");
+
+    Check(simulator.FlyTo(kNwLat, kNwLon, L"1906"), "could not fly to the north-west corner");
+    Check(editor.ClickUntil(ControlId::kCmdNW, [&] { return editor.Text(ControlId::kTxtNWLon0) != L"?"; }),
+          "the NW corner was not read");
+    Check(simulator.FlyTo(kSeLat, kSeLon, L"1906"), "could not fly to the south-east corner");
+    Check(editor.ClickUntil(ControlId::kCmdSE, [&] { return editor.Text(ControlId::kTxtSELon0) != L"?"; }),
+          "the SE corner was not read");
+    Check(editor.ClickUntil(ControlId::kCmdGndAlt, [&] { return editor.Text(ControlId::kTxtGndAlt) != L"?"; }),
+          "the ground altitude was not read");
+    Step("capture", "corners NW and SE and the ground altitude read from the simulator");
+
+    Check(editor.ClickUntil(ControlId::kCmdDragLine,
+                            [&] { return editor.Text(ControlId::kTxtCFGLine).starts_with(L"Flatten.0="); }),
+          "no line was built");
+    Step("line", "the Flatten line built from the corners");
+
+    Check(editor.ClickUntil(ControlId::kCmdCFGOn, [&] { return editor.Rows() > 0; }),
+          "the scenery panel did not open with the areas of scenery.cfg");
+    Step("panel", "the scenery panel open on the areas of scenery.cfg, highest layer first");
+
+    Check(editor.ClickFirstRow() &&
+              editor.WaitForText(ControlId::kTxtFlatten0, L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
+                                                          L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
+          "the Innsbruck area's slots did not show");
+    Check(editor.DragLineOnto(window::TxtFlatten(1)), "could not drag the line onto Flatten.1");
+    const std::wstring value = editor.Text(ControlId::kTxtCFGLine).substr(10);
+    Check(editor.WaitForText(window::TxtFlatten(1), value), "the line did not land in Flatten.1");
+    Step("dropped", "the line dropped into Flatten.1 of the Innsbruck area");
+
+    Check(editor.Click(ControlId::kCmdSave), "the save button is not under the pointer");
+    Answer(editor, L"Saving SCENERY.CFG", L"Are you sure?", IDYES);
+    const std::optional<journey::Box> notice = editor.WaitForBox();
+    Check(notice && notice->text.starts_with(L"Old SCENERY.CFG will be renamed in "), "no backup notice");
+    Step("saving", "the notice naming the backup file");
+    Check(editor.Answer(*notice, IDOK), "the notice did not close");
+    Check(winetest::WaitFor([&] { return editor.NoBox() && std::filesystem::exists(folder / "SCENERY_Vornalk.CFG") &&
+                                         !std::filesystem::exists(folder / "~Vornalk~") && editor.Rows() > 0; }),
+          "the save did not finish");
+    Step("saved", "scenery.cfg saved and loaded again");
+
+    // The folder in the system's file browser: scenery.cfg and its backup side by side.
+    winetest::ChildProcess browser;
+    Check(browser.Start("explorer.exe \"" + journey::Narrow(folder.wstring()) + "\""), "no file browser");
+    winetest::WaitFor([&] { return !winetest::TopWindowsOf(browser.Id()).empty(); }, 10000);
+    journey::PaintNow(browser.Id());
+    Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG");
+    for (HWND w : winetest::TopWindowsOf(browser.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
+    browser.WaitForExit(5000);
+
+    Check(editor.Close(), "Vornalk did not close");
+    simulator.Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER\n");
+        return 2;
+    }
+    SetProcessDPIAware();
+    journey::Editor editor(argv[1]);
+    journey::Simulator simulator(argv[2]);
+    gEditor = &editor;
+    gSimulator = &simulator;
+    try {
+        Play(editor, simulator, std::filesystem::path(winetest::Wide(winetest::WindowsPath(argv[3]))));
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "demo: %s\n", failure.what.c_str());
+        return 1;
+    }
+    std::printf("done\n");
+    return 0;
+}
