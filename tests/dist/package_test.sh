@@ -61,8 +61,11 @@ for file in Vornalk.exe Zandrovelmist.dll zprobe.exe simhost.exe; do
 done
 
 in_dir() { (cd "$dir" && timeout 30 wine "$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
-help_works() { in_dir zprobe.exe --help | grep -q '^usage: zprobe COMMAND'; }
-check "zprobe --help" help_works
+help_works() {
+    local out
+    out="$(in_dir zprobe.exe --help)" && grep -q '^usage: zprobe COMMAND' <<<"$out"
+}
+check "zprobe --help prints the usage and succeeds" help_works
 
 # What the guide says: the module goes into the Modules folder of the simulator's folder.
 mkdir -p "$dir/Modules" && cp "$dir/Zandrovelmist.dll" "$dir/Modules/"
