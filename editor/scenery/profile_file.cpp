@@ -58,6 +58,22 @@ bool ProfileFile::FoldedEqual::operator()(std::string_view a, std::string_view b
 
 ProfileFile::ProfileFile(std::string bytes) : original_(std::move(bytes)) { Index(); }
 
+ProfileFile::ProfileFile(const ProfileFile& other) : original_(other.Bytes()) { Index(); }
+
+ProfileFile& ProfileFile::operator=(const ProfileFile& other) {
+    if (this != &other) Reset(other.Bytes());
+    return *this;
+}
+
+void ProfileFile::Reset(std::string bytes) {
+    original_ = std::move(bytes);
+    changed_ = false;
+    bytesStale_ = false;
+    bytes_.clear();
+    Index();
+    written_.clear();
+}
+
 std::string_view ProfileFile::EolText(Eol eol) {
     static constexpr std::string_view kTexts[] = {"", "\n", "\r", "\r\n"};
     return kTexts[size_t(eol)];
@@ -247,13 +263,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     }
     changed_ = true;
     bytesStale_ = true;
-    if (reindexAll) {
-        std::string bytes = Bytes();
-        original_ = std::move(bytes);
-        changed_ = false;
-        Index();
-        written_.clear();
-    }
+    if (reindexAll) Reset(std::string(Bytes()));
 }
 
 }  // namespace scenery

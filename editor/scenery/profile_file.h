@@ -29,6 +29,9 @@ inline constexpr size_t kMaxValueChars = 4095;
 class ProfileFile {
 public:
     explicit ProfileFile(std::string bytes);  // the file's bytes, read once
+    // The index views the object's own bytes: a copy (also what a move does) indexes its bytes anew.
+    ProfileFile(const ProfileFile& other);
+    ProfileFile& operator=(const ProfileFile& other);
 
     // The file as it stands after the writes so far.
     const std::string& Bytes() const;
@@ -86,6 +89,7 @@ private:
     static Line ParseLine(std::string_view text, Eol eol, bool first);
     static std::string_view EolText(Eol eol);
     void Index();
+    void Reset(std::string bytes);
     void AddLine(const Line& line);
     static void ReindexSection(Section& section);
     const Section* FindSection(std::string_view name) const;

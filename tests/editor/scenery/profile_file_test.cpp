@@ -211,6 +211,25 @@ TEST(ProfileFileWrite, EveryOtherByteStaysOverTheCorpus) {
     }
 }
 
+TEST(ProfileFileWrite, CopiesAndMovesOutliveTheirSource) {
+    std::vector<ProfileFile> files;
+    {
+        ProfileFile shortFile("[A]\nk=1");  // short enough to sit inside the string object
+        shortFile.WriteString("A", "m", "2");
+        files.push_back(shortFile);
+        files.push_back(std::move(shortFile));
+        ProfileFile assigned("[B]\r\n");
+        assigned = files[0];
+        files.push_back(assigned);
+    }
+    files.reserve(100);  // moves the elements
+    for (const ProfileFile& file : files) {
+        EXPECT_EQ(file.GetString("A", "k"), "1");
+        EXPECT_EQ(file.GetString("a", "M"), "2");
+        EXPECT_EQ(file.Bytes(), "[A]\nk=1\nm=2\n");
+    }
+}
+
 TEST(ProfileFileWrite, ValueWithLineEndIsIndexedAsTheFileNowReads) {
     ProfileFile file("[A]\r\nk=1\r\n");
     file.WriteString("A", "k", "2\r\n[B]\r\nm=3");
