@@ -133,9 +133,11 @@ void Watch(benchmark::State& state, bool module) {
     state.SetItemsProcessed(state.iterations() * kWatchLines);
 }
 
-BENCHMARK(PositionFloor)->Name("Reading/Position/Floor")->Unit(benchmark::kMicrosecond);
-BENCHMARK(PositionModule)->Name("Reading/Position/Module")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Watch, Floor, false)->Name("Reading/ZprobeWatch/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Watch, Module, true)->Name("Reading/ZprobeWatch/Module")->Unit(benchmark::kMillisecond);
+// Longer than the other benchmarks: each reading is a round trip between processes, and the load
+// of the machine shows in few of them.
+BENCHMARK(PositionFloor)->Name("Reading/Position/Floor")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(PositionModule)->Name("Reading/Position/Module")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(Watch, Floor, false)->Name("Reading/ZprobeWatch/Floor")->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK_CAPTURE(Watch, Module, true)->Name("Reading/ZprobeWatch/Module")->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 }  // namespace

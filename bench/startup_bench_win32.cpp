@@ -104,7 +104,8 @@ void PlainWindow(benchmark::State& state) {
 
 void Vornalk(benchmark::State& state) { Measure(state, Quoted(ZV_VORNALK_EXE), L"Vornalk"); }
 
-BENCHMARK(PlainWindow)->Name("Startup/PlainWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Vornalk)->Name("Startup/Vornalk")->UseManualTime()->Unit(benchmark::kMillisecond);
+// Several starts each per round: one start is a few hundred milliseconds and varies with the load.
+BENCHMARK(PlainWindow)->Name("Startup/PlainWindow")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Vornalk)->Name("Startup/Vornalk")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,10 +81,12 @@ inline std::vector<scenery::SaveRow> SaveRows999() {
     return rows;
 }
 
-// A folder of its own under the temporary folder, emptied before and removed after.
+// A folder of its own under the temporary folder, emptied before and removed after. The name ends
+// in a random number: other runs of the same benchmark may be saving at the same time.
 class SaveFolder {
 public:
-    explicit SaveFolder(const char* name) : path_(std::filesystem::temp_directory_path() / name) {
+    explicit SaveFolder(const char* name)
+        : path_(std::filesystem::temp_directory_path() / (name + ("_" + std::to_string(std::random_device{}())))) {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
         std::filesystem::create_directories(path_, ec);
@@ -122,8 +125,10 @@ void RegisterSave(const std::string& suffix) {
             files.Remove(copy);
             state.ResumeTiming();
             if (!files.ReadAll(scenery, bytes).ok() ||
-                !files.WriteAll(copy, bytes, platform::FileSystem::Create::kReplace).ok())
+                !files.WriteAll(copy, bytes, platform::FileSystem::Create::kReplace).ok()) {
                 state.SkipWithError("floor: file operation failed");
+                break;  // no more timing calls after an error
+            }
         }
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOriginal.size()));
     })->Unit(benchmark::kMillisecond);
@@ -140,7 +145,10 @@ void RegisterSave(const std::string& suffix) {
             files.WriteAll(scenery, kOriginal, platform::FileSystem::Create::kReplace);
             files.Remove(backup);
             state.ResumeTiming();
-            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows)) state.SkipWithError("save failed");
+            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows)) {
+                state.SkipWithError("save failed");
+                break;  // no more timing calls after an error
+            }
         }
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOriginal.size()));
         state.counters["bytes"] = double(kOriginal.size());

@@ -1,7 +1,8 @@
 // A small stand-in for Google Benchmark, for the win32 tree where no build of the library is at
 // hand: the same names and the subset of the interface the benchmarks here use, the same command
 // line flags and the same JSON report, so that one set of sources and one report reader serve both
-// trees. Timing is std::chrono::steady_clock (QueryPerformanceCounter under mingw-w64).
+// trees. Timing is std::chrono::steady_clock (QueryPerformanceCounter under mingw-w64); the report's
+// cpu_time repeats the wall time, as there is no process clock worth having under Wine.
 #pragma once
 
 #include <cstdint>
