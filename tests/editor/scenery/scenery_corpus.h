@@ -129,11 +129,13 @@ inline std::string ProfileFile(uint32_t seed) {
     if (random.Chance(20)) line(name(kKeyNames) + "=before any section");
     for (size_t s = 0; s < sections; ++s) {
         const std::string section = name(kSectionNames);
-        switch (random.Below(8)) {
+        switch (random.Below(10)) {
             case 0: line("  [" + section + "]\t "); break;
             case 1: line("[" + section + "] trailing words"); break;
             case 2: line("[ " + section + " ]"); break;
             case 3: line("[" + section); break;  // no closing bracket
+            case 4: line("[[" + section + "]]"); break;
+            case 5: line(random.Chance(50) ? "[]" : "]" + section + "["); break;
             default: line("[" + section + "]"); break;
         }
         const size_t keys = random.Below(9);
