@@ -8,6 +8,12 @@
 
 namespace window {
 
+double ValueOfText(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 int64_t CoordinateKey(double degrees) { return static_cast<int64_t>(std::floor(degrees * 10000.0)); }
 
 namespace {

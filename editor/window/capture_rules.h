@@ -13,6 +13,15 @@
 
 namespace window {
 
+// Texts and times of the capture panel.
+inline constexpr std::string_view kNoticeTitle = "Vornalk";
+inline constexpr std::string_view kUnsetShown = "?";
+inline constexpr std::string_view kUnsetValue = "0";
+inline constexpr std::string_view kNoLine = "NO DATA";
+inline constexpr std::string_view kLineCaptionRest = "Generate SCENERY.CFG Line";
+inline constexpr std::string_view kLineCaptionDrag = "Drag SCENERY.CFG Line   >>>";
+inline constexpr uint32_t kDragDelayMs = 500;
+
 enum class Corner : uint8_t { kNW, kNE, kSE, kSW, kCount };
 enum class Action : uint8_t { kFlatten, kExclude };
 enum class Shape : uint8_t { kRectangular, kPolygon };
@@ -108,6 +117,10 @@ static_assert(CornerChecksComplete(), "kCornerChecks: one row per shape and corn
 constexpr const CornerChecks& ChecksFor(Shape shape, Corner corner) {
     return kCornerChecks[size_t(shape) * size_t(Corner::kCount) + size_t(corner)];
 }
+
+// The number of a value text. Value texts are written only by this program (DoubleText), so they
+// always read back.
+double ValueOfText(std::string_view text);
 
 // Comparison key: whole ten-thousandths of a degree, rounded towards minus infinity.
 int64_t CoordinateKey(double degrees);

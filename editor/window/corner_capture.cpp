@@ -1,27 +1,38 @@
-// Corner capture with its order checks, and the action, shape and exclusion type choices that
-// decide which capture controls are usable.
-#include <charconv>
+#include "editor/window/corner_capture.h"
 
 #include "editor/readings/coordinate.h"
-#include "editor/window/main_window_model.h"
 
 namespace window {
 
-namespace {
-
-constexpr ControlId kGndAltControls[] = {ControlId::kTxtGndAlt, ControlId::kCmdGndAlt, ControlId::kCmdSetGndAlt0,
-                                         ControlId::kCmdSetGndAlt1};
-
-// The value texts are written only by this program (DoubleText), so they always read back.
-double ValueOf(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+Action CornerCapture::CurrentAction() const {
+    return controls_.State(ControlId::kOptAction0).checked ? Action::kFlatten : Action::kExclude;
 }
 
-}  // namespace
+Shape CornerCapture::CurrentShape() const {
+    return controls_.State(ControlId::kOptArea0).checked ? Shape::kRectangular : Shape::kPolygon;
+}
 
-void MainWindowModel::CaptureCorner(Corner corner) {
+bool CornerCapture::CornerCaptured(Corner corner) const {
+    const CornerControls& row = CornerRow(corner);
+    return Captured(row.latShown) && Captured(row.lonShown);
+}
+
+bool CornerCapture::AnyCaptured() const {
+    for (const CornerControls& c : kCorners)
+        if (Captured(c.latShown) || Captured(c.lonShown)) return true;
+    return false;
+}
+
+void CornerCapture::ResetCorners() {
+    for (const CornerControls& c : kCorners) {
+        controls_.SetText(c.latShown, kUnsetShown);
+        controls_.SetText(c.latValue, kUnsetValue);
+        controls_.SetText(c.lonShown, kUnsetShown);
+        controls_.SetText(c.lonValue, kUnsetValue);
+    }
+}
+
+void CornerCapture::Capture(Corner corner) {
     const CornerControls& row = CornerRow(corner);
     if ((Captured(row.latShown) || Captured(row.lonShown)) && !dialogs_.AskYesNo("Update existing values?", "Warning"))
         return;
@@ -34,18 +45,17 @@ void MainWindowModel::CaptureCorner(Corner corner) {
     auto passes = [&](const CoordinateCheck& check, double value, bool latitude) {
         if (check.must == Must::kNone) return true;
         const CornerControls& other = CornerRow(check.against);
-        const ControlId shown = latitude ? other.latShown : other.lonShown;
-        if (!Captured(shown)) return true;
+        if (!Captured(latitude ? other.latShown : other.lonShown)) return true;
         const int64_t mine = CoordinateKey(value);
-        const int64_t theirs = CoordinateKey(ValueOf(controls_.Text(latitude ? other.latValue : other.lonValue)));
+        const int64_t theirs = CoordinateKey(Value(latitude ? other.latValue : other.lonValue));
         return check.must == Must::kBeAbove ? mine > theirs : mine < theirs;
     };
     if (!passes(checks.latitude, lat, true)) {
-        Notify(checks.latitude.failure);
+        dialogs_.Notify(checks.latitude.failure, kNoticeTitle);
         return;
     }
     if (!passes(checks.longitude, lon, false)) {
-        Notify(checks.longitude.failure);
+        dialogs_.Notify(checks.longitude.failure, kNoticeTitle);
         return;
     }
 
@@ -55,61 +65,67 @@ void MainWindowModel::CaptureCorner(Corner corner) {
     controls_.SetText(row.lonValue, DoubleText(lon));
 }
 
-void MainWindowModel::OnActionClick(Action action) {
+void CornerCapture::ChooseAction(Action action) {
     const ControlId on = action == Action::kFlatten ? ControlId::kOptAction0 : ControlId::kOptAction1;
     const ControlId off = action == Action::kFlatten ? ControlId::kOptAction1 : ControlId::kOptAction0;
     if (controls_.State(on).checked) return;  // already chosen: nothing changes
-    controls_.SetChecked(off, false);
-    controls_.SetChecked(on, true);
 
     if (action == Action::kExclude) {
-        if (CurrentShape() == Shape::kPolygon) OnShapeClick(Shape::kRectangular);
+        // Exclude takes the rectangle. When the polygon's corners cannot become one, the action
+        // stays Flatten too, so that the options, the summary and the next line agree.
+        if (CurrentShape() == Shape::kPolygon && !ChooseShape(Shape::kRectangular)) return;
+        controls_.SetChecked(off, false);
+        controls_.SetChecked(on, true);
         controls_.SetEnabled(ControlId::kOptArea1, false);
         controls_.SetEnabled(ControlId::kFrmExcludeType, true);
         for (int i = 0; i < kExclTypeCount; ++i) {
             controls_.SetChecked(ExclType(i), true);
             controls_.SetEnabled(ExclType(i), i == 0);
         }
-        for (ControlId c : kGndAltControls) controls_.SetEnabled(c, false);
+        altitude_.SetUsable(false);
         controls_.SetText(ControlId::kLblAction, "Exclude");
     } else {
+        controls_.SetChecked(off, false);
+        controls_.SetChecked(on, true);
         controls_.SetEnabled(ControlId::kOptArea1, true);
         controls_.SetEnabled(ControlId::kFrmExcludeType, false);
         for (int i = 0; i < kExclTypeCount; ++i) {
             controls_.SetChecked(ExclType(i), true);
             controls_.SetEnabled(ExclType(i), false);
         }
-        for (ControlId c : kGndAltControls) controls_.SetEnabled(c, true);
+        altitude_.SetUsable(true);
         controls_.SetText(ControlId::kLblAction, "Flatten");
     }
 }
 
-void MainWindowModel::OnShapeClick(Shape shape) {
+bool CornerCapture::ChooseShape(Shape shape) {
     const ControlId on = shape == Shape::kRectangular ? ControlId::kOptArea0 : ControlId::kOptArea1;
     const ControlId off = shape == Shape::kRectangular ? ControlId::kOptArea1 : ControlId::kOptArea0;
-    if (controls_.State(on).checked) return;
+    if (controls_.State(on).checked) return true;
+    if (shape == Shape::kRectangular && !ToRectangular()) {
+        // Refused: the selection stays on the polygon, which the panel still shows, so that the
+        // line builder never takes the rectangular form of corners it has not checked.
+        return false;
+    }
     controls_.SetChecked(off, false);
     controls_.SetChecked(on, true);
     if (shape == Shape::kPolygon) {
-        ShapeToPolygon();
-    } else if (!ShapeToRectangular()) {
-        // Refused: the selection goes back to the polygon, which the panel still shows, so that
-        // the line builder never takes the rectangular form of corners it has not checked.
-        controls_.SetChecked(ControlId::kOptArea0, false);
-        controls_.SetChecked(ControlId::kOptArea1, true);
+        ShowPolygonCorners(true);
+        controls_.SetText(ControlId::kLblArea, "Polygonal");
     }
+    return true;
 }
 
-bool MainWindowModel::ShapeToRectangular() {
+bool CornerCapture::ToRectangular() {
     const CornerControls& nw = CornerRow(Corner::kNW);
     const CornerControls& se = CornerRow(Corner::kSE);
-    auto key = [&](ControlId value) { return CoordinateKey(ValueOf(controls_.Text(value))); };
+    auto key = [&](ControlId value) { return CoordinateKey(Value(value)); };
     if (Captured(nw.latShown) && Captured(se.latShown) && !(key(se.latValue) < key(nw.latValue))) {
-        Notify("SE Too North");
+        dialogs_.Notify("SE Too North", kNoticeTitle);
         return false;
     }
     if (Captured(nw.lonShown) && Captured(se.lonShown) && !(key(se.lonValue) > key(nw.lonValue))) {
-        Notify("SE Too West");
+        dialogs_.Notify("SE Too West", kNoticeTitle);
         return false;
     }
     ShowPolygonCorners(false);
@@ -119,7 +135,7 @@ bool MainWindowModel::ShapeToRectangular() {
 
 // NE and SW exist only in the four-sided shape: their buttons and both texts of their read-outs
 // are enabled with it, and the buttons and shown texts appear with it. Their values are kept.
-void MainWindowModel::ShowPolygonCorners(bool shown) {
+void CornerCapture::ShowPolygonCorners(bool shown) {
     for (Corner c : {Corner::kNE, Corner::kSW}) {
         const CornerControls& row = CornerRow(c);
         controls_.SetEnabled(row.button, shown);
@@ -130,12 +146,7 @@ void MainWindowModel::ShowPolygonCorners(bool shown) {
     }
 }
 
-void MainWindowModel::ShapeToPolygon() {
-    ShowPolygonCorners(true);
-    controls_.SetText(ControlId::kLblArea, "Polygonal");
-}
-
-void MainWindowModel::OnExclTypeClick(int index) {
+void CornerCapture::ClickExclType(int index) {
     const ControlId box = ExclType(index);
     controls_.SetChecked(box, !controls_.State(box).checked);
     if (index != 0) return;  // the other three only carry their own mark

@@ -1,6 +1,6 @@
-// The ground altitude box: reading from the simulator, the one-foot steps, the click on "?" and
-// the validation that keeps the text a number from -2000 to 99999 feet, or "?", or empty.
-#include "editor/window/main_window_model.h"
+#include "editor/window/ground_altitude.h"
+
+#include "editor/window/capture_rules.h"
 
 namespace window {
 
@@ -9,50 +9,75 @@ namespace {
 constexpr double kLowestFeet = -2000;
 constexpr double kHighestFeet = 99999;
 
+constexpr ControlId kControls[] = {ControlId::kTxtGndAlt, ControlId::kCmdGndAlt, ControlId::kCmdSetGndAlt0,
+                                   ControlId::kCmdSetGndAlt1};
+
 }  // namespace
 
-void MainWindowModel::SetGndAlt(std::string_view text) {
-    controls_.SetText(ControlId::kTxtGndAlt, text);
-    ValidateGndAlt();
+void GroundAltitude::Reset() {
+    lastValid_.assign(kUnsetShown);
+    Set(kUnsetShown);
 }
 
-void MainWindowModel::ValidateGndAlt() {
-    const std::string text(controls_.Text(ControlId::kTxtGndAlt));
+void GroundAltitude::Set(std::string_view text) {
+    controls_.SetText(ControlId::kTxtGndAlt, text);
+    Validate();
+}
+
+void GroundAltitude::Validate() {
+    const std::string text(Text());
     if (const auto value = ParseNumber(text); value && *value >= kLowestFeet && *value <= kHighestFeet) {
-        lastValidGndAlt_ = text;
+        lastValid_ = text;
     } else if (text.empty()) {
-        lastValidGndAlt_.clear();
+        lastValid_.clear();
     } else {
         // Putting back the last accepted text changes nothing further: it passed this check.
-        controls_.SetText(ControlId::kTxtGndAlt, lastValidGndAlt_);
+        controls_.SetText(ControlId::kTxtGndAlt, lastValid_);
     }
 }
 
-void MainWindowModel::ClickGndAlt() {
-    if (controls_.Text(ControlId::kTxtGndAlt) != kUnsetShown) return;
-    lastValidGndAlt_ = "0";
-    SetGndAlt("0");
+void GroundAltitude::Typed(std::string_view text) {
+    if (controls_.State(ControlId::kTxtGndAlt).locked) return;
+    if (Text() == text) return;  // the window echoing the model's own text
+    Set(text);
 }
 
-void MainWindowModel::ReadGroundAltitude() {
-    const std::string_view text = controls_.Text(ControlId::kTxtGndAlt);
+// "?" gives way to "0", selected so that the user can type at once and replace it.
+void GroundAltitude::Click() {
+    if (Text() != kUnsetShown) return;
+    lastValid_.assign(kUnsetValue);
+    Set(kUnsetValue);
+    controls_.RequestSelectAll(ControlId::kTxtGndAlt);
+}
+
+void GroundAltitude::Read() {
+    const std::string_view text = Text();
     if (text != kUnsetShown && !text.empty() && !dialogs_.AskYesNo("Update existing values?", "Warning")) return;
-    SetGndAlt(PlainSingleText(reader_.ReadGroundAltitude()));
+    Set(PlainSingleText(reader_.ReadGroundAltitude()));
 }
 
-void MainWindowModel::StepGndAlt(bool up) {
-    const std::string_view text = controls_.Text(ControlId::kTxtGndAlt);
+void GroundAltitude::Step(bool up) {
+    const std::string_view text = Text();
     if (text == kUnsetShown || text.empty()) {
-        lastValidGndAlt_ = "0";
-        SetGndAlt("0");
+        lastValid_.assign(kUnsetValue);
+        Set(kUnsetValue);
         return;
     }
     const auto value = ParseNumber(text);
     if (!value) return;
     if (up)
-        SetGndAlt(*value >= kHighestFeet ? std::string("99999") : PlainNumberText(*value + 1));
+        Set(*value >= kHighestFeet ? std::string("99999") : PlainNumberText(*value + 1));
     else
-        SetGndAlt(*value <= kLowestFeet ? std::string("-2000") : PlainNumberText(*value - 1));
+        Set(*value <= kLowestFeet ? std::string("-2000") : PlainNumberText(*value - 1));
+}
+
+void GroundAltitude::SetUsable(bool usable) {
+    for (ControlId c : kControls) controls_.SetEnabled(c, usable);
+}
+
+void GroundAltitude::EnableSteps() {
+    controls_.SetEnabled(ControlId::kCmdSetGndAlt0, true);
+    controls_.SetEnabled(ControlId::kCmdSetGndAlt1, true);
 }
 
 }  // namespace window

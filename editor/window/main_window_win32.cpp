@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "editor/window/basic_scenery_port.h"
 #include "editor/window/drag_win32.h"
 #include "editor/window/form_win32.h"
 #include "editor/window/layout.h"
+#include "editor/window/main_window_model.h"
 #include "editor/window/pictures_win32.h"
 #include "platform/dialogs_win32.h"
 #include "platform/timer_win32.h"
@@ -49,9 +51,7 @@ class MainWindow final : public Form {
 public:
     MainWindow(readings::PositionReader& reader, const MainWindowHooks& hooks)
         : Form(kLayout, controls_, model_), hooks_(hooks), timer_(nullptr, kDragTimerId), reader_(reader),
-          model_(controls_, dialogs_, timer_, reader_) {
-        model_.SetSceneryPanel(hooks.sceneryPanel);
-    }
+          scenery_(controls_, dialogs_), model_(controls_, dialogs_, timer_, reader_, scenery_) {}
 
     bool Open(HINSTANCE instance, int showCommand);
 
@@ -69,6 +69,7 @@ private:
     platform::Win32OneShotTimer timer_;
     WaitCursorReader reader_;
     ControlStore controls_{kLayout};
+    BasicSceneryPort scenery_;  // the scenery side, built with the model
     MainWindowModel model_;
     platform::Icon bigIcon_, smallIcon_;
 };
@@ -93,10 +94,8 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
 
     model_.Start();
     Render();
-    if (hooks_.afterStart) {
-        hooks_.afterStart(model_);
-        Render();
-    }
+    scenery_.AfterStart();
+    Render();
     ShowWindow(Hwnd(), showCommand);
     UpdateWindow(Hwnd());
     SetFocus(Control(ControlId::kCmdNew));

@@ -3,9 +3,14 @@
 
 #include "editor/connection/process_connection.h"
 #include "editor/readings/readers.h"
+#include <string>
+
 #include "editor/window/main_window_win32.h"
+#include "editor/window/report.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // A window program has no standard error: reports go to the debugger's output.
+    window::SetReportSink([](std::string_view line) { OutputDebugStringA((std::string(line) + "\n").c_str()); });
     connection::Connection& connection = connection::ProcessConnection();
     readings::ConnectionPositionReader reader(connection);
     window::MainWindowHooks hooks;

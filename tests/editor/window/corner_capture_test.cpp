@@ -164,7 +164,7 @@ TEST_F(CornerCaptureTest, ShapeSwitchToRectangularChecksNwAndSe) {
             EXPECT_TRUE(Visible(CornerRow(Corner::kSW).latShown));
             EXPECT_EQ(Text(ControlId::kLblArea), "Polygonal");
             // The selection follows what the panel shows.
-            EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
+            EXPECT_EQ(model.Corners().CurrentShape(), Shape::kPolygon);
         } else {
             EXPECT_TRUE(dialogs.TakeShown().empty());
             EXPECT_FALSE(Visible(ControlId::kCmdNE));
@@ -172,7 +172,7 @@ TEST_F(CornerCaptureTest, ShapeSwitchToRectangularChecksNwAndSe) {
             EXPECT_FALSE(Enabled(CornerRow(Corner::kNE).latValue));
             EXPECT_FALSE(Visible(CornerRow(Corner::kNE).lonShown));
             EXPECT_EQ(Text(ControlId::kLblArea), "Rectangular");
-            EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+            EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
             // Hidden corners keep their values and show again with the polygon.
             Click(ControlId::kOptArea1);
             EXPECT_EQ(ShownLat(Corner::kNE), readings::FormatLatDisplay(47.3));
@@ -186,7 +186,7 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
     Click(ControlId::kOptArea1);
     Type(ControlId::kTxtGndAlt, "1500");
     Click(ControlId::kOptAction1);
-    EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
     EXPECT_FALSE(Enabled(ControlId::kOptArea1));
     EXPECT_FALSE(Visible(ControlId::kCmdNE));
     EXPECT_TRUE(Enabled(ControlId::kFrmExcludeType));
@@ -201,7 +201,7 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
 
     // Disabled controls take no clicks.
     Click(ControlId::kOptArea1);
-    EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
     Click(ExclType(2));
     EXPECT_TRUE(Checked(ExclType(2)));
 
@@ -211,7 +211,7 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
     EXPECT_FALSE(Checked(ExclType(2)));
     Click(ControlId::kOptAction0);
     EXPECT_TRUE(Enabled(ControlId::kOptArea1));
-    EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
     EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
     for (int i = 0; i < kExclTypeCount; ++i) {
         EXPECT_TRUE(Checked(ExclType(i)));  // every action change checks all four again
@@ -221,15 +221,33 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
     EXPECT_EQ(Text(ControlId::kLblAction), "Flatten");
 }
 
-TEST_F(CornerCaptureTest, ExcludeFromAnUnorderedPolygonKeepsThePolygon) {
+// Exclude needs the rectangle; when the polygon's corners cannot become one, the action stays
+// Flatten as well: options, summary and the next line agree.
+TEST_F(CornerCaptureTest, ExcludeFromAnUnorderedPolygonKeepsFlattenAndThePolygon) {
     Click(ControlId::kOptArea1);
     SetCorner(Corner::kNW, "47.1", "11.5");
+    SetCorner(Corner::kNE, "47.15", "11.6");
     SetCorner(Corner::kSE, "47.2", "11.6");
+    SetCorner(Corner::kSW, "47.05", "11.5");
+    Type(ControlId::kTxtGndAlt, "1500");
     Click(ControlId::kOptAction1);
     EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice("SE Too North")});
-    EXPECT_EQ(model.CurrentAction(), Action::kExclude);
-    EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
-    EXPECT_FALSE(Enabled(ControlId::kOptArea1));
+    EXPECT_EQ(model.Corners().CurrentAction(), Action::kFlatten);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kPolygon);
+    EXPECT_TRUE(Checked(ControlId::kOptAction0));
+    EXPECT_FALSE(Checked(ControlId::kOptAction1));
+    EXPECT_TRUE(Enabled(ControlId::kOptArea1));
+    EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
+    EXPECT_TRUE(Enabled(ControlId::kTxtGndAlt));
+    EXPECT_TRUE(Visible(ControlId::kCmdNE));
+    EXPECT_EQ(Text(ControlId::kLblAction), "Flatten");
+    EXPECT_EQ(Text(ControlId::kLblArea), "Polygonal");
+
+    MouseDown(ControlId::kCmdDragLine);
+    MouseUp(ControlId::kCmdDragLine);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Text(ControlId::kTxtCFGLine),
+              "Flatten.0=1500,N47 6.00,E11 30.00,N47 9.00,E11 36.00,N47 12.00,E11 36.00,N47 3.00,E11 30.00");
 }
 
 TEST_F(CornerCaptureTest, AllUncheckedFreesTheOtherTypesWithTheirMarks) {

@@ -15,18 +15,22 @@ protected:
 TEST_F(GroundAltitudeTest, UnreadBoxBecomesZero) {
     Click(ControlId::kTxtGndAlt);
     EXPECT_EQ(Alt(), "0");
-    EXPECT_EQ(model.LastValidGndAlt(), "0");
+    EXPECT_EQ(model.Altitude().LastValid(), "0");
+    // The "0" is selected, so that what the user types replaces it (no "01500").
+    EXPECT_EQ(controls.TakeSelectAll(), ControlId::kTxtGndAlt);
     Click(ControlId::kTxtGndAlt);  // only "?" is replaced
+    EXPECT_FALSE(controls.TakeSelectAll());
     Type("15");
     Click(ControlId::kTxtGndAlt);
     EXPECT_EQ(Alt(), "15");
+    EXPECT_FALSE(controls.TakeSelectAll()) << "a click on a value leaves the caret where it falls";
 
     for (ControlId step : {ControlId::kCmdSetGndAlt0, ControlId::kCmdSetGndAlt1}) {
         for (const char* start : {"?", ""}) {
             controls.SetText(ControlId::kTxtGndAlt, start);
             Click(step);
             EXPECT_EQ(Alt(), "0");  // not 1 or -1
-            EXPECT_EQ(model.LastValidGndAlt(), "0");
+            EXPECT_EQ(model.Altitude().LastValid(), "0");
         }
     }
 }
@@ -50,7 +54,7 @@ TEST_F(GroundAltitudeTest, Steps) {
         ASSERT_EQ(Alt(), c.start);
         c.up ? Up() : Down();
         EXPECT_EQ(Alt(), c.result);
-        EXPECT_EQ(model.LastValidGndAlt(), c.result);
+        EXPECT_EQ(model.Altitude().LastValid(), c.result);
     }
 }
 
@@ -85,7 +89,7 @@ TEST_F(GroundAltitudeTest, TypedChangesAreValidated) {
         ASSERT_EQ(Alt(), c.before);
         Type(c.typed);
         EXPECT_EQ(Alt(), c.shown);
-        EXPECT_EQ(model.LastValidGndAlt(), c.shown);
+        EXPECT_EQ(model.Altitude().LastValid(), c.shown);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/position_reader.h"
+#include "editor/window/basic_scenery_port.h"
 #include "editor/window/layout.h"
 #include "editor/window/main_window_model.h"
 #include "platform/dialogs_fake.h"
@@ -32,9 +33,11 @@ public:
     int reads = 0;
 };
 
-class ModelTest : public ::testing::Test {
+// `Port` is the scenery side the model is built with.
+template <typename Port = BasicSceneryPort>
+class ModelTestWith : public ::testing::Test {
 protected:
-    ModelTest() { model.Start(); }
+    ModelTestWith() { model.Start(); }
 
     using Shown = platform::FakeDialogs::Shown;
     using Kind = platform::FakeDialogs::Kind;
@@ -84,7 +87,10 @@ protected:
     platform::FakeTimer timer;
     FakeReader reader;
     ControlStore controls{kLayout};
-    MainWindowModel model{controls, dialogs, timer, reader};
+    Port scenery{controls, dialogs};
+    MainWindowModel model{controls, dialogs, timer, reader, scenery};
 };
+
+using ModelTest = ModelTestWith<>;
 
 }  // namespace window::test

@@ -151,7 +151,7 @@ TEST_F(SceneryLineTest, HeldPressStartsADragAndBuildsNothing) {
     MouseDown(ControlId::kCmdDragLine);
     Tick();
     EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kStart);
-    EXPECT_TRUE(model.Dragging());
+    EXPECT_TRUE(model.Line().Dragging());
     EXPECT_FALSE(timer.Armed());
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Drag SCENERY.CFG Line   >>>");
     Tick();  // at most one tick per press
@@ -169,7 +169,7 @@ TEST_F(SceneryLineTest, HeldPressStartsADragAndBuildsNothing) {
     DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
     Drop(TxtFlatten(0), ControlId::kCmdDragLine);
-    EXPECT_FALSE(model.Dragging());
+    EXPECT_FALSE(model.Line().Dragging());
     EXPECT_EQ(Line(), "NO DATA");
 }
 
@@ -187,27 +187,42 @@ TEST_F(SceneryLineTest, PressDuringADragEndsIt) {
     controls.TakeDragRequest();
     MouseDown(ControlId::kCmdDragLine);
     EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kEnd);
-    EXPECT_FALSE(model.Dragging());
+    EXPECT_FALSE(model.Line().Dragging());
     EXPECT_TRUE(timer.Armed());
 }
 
-class RecordingPanel : public SceneryPanel {
+// Records what reaches the scenery side.
+class RecordingPort : public BasicSceneryPort {
 public:
-    void OnDragOver(ControlId target, ControlId source, DragState) override { overs.push_back({target, source}); }
-    void OnDrop(ControlId target, ControlId source) override { drops.push_back({target, source}); }
-    std::vector<std::pair<ControlId, ControlId>> overs, drops;
+    using BasicSceneryPort::BasicSceneryPort;
+    void Handle(const Event& e) override {
+        if (e.kind == EventKind::kDragOver) overs.push_back({e.control, e.source});
+        BasicSceneryPort::Handle(e);
+    }
+    void DropLine(ControlId target, std::string_view line) override { drops.push_back({target, std::string(line)}); }
+    std::vector<std::pair<ControlId, ControlId>> overs;
+    std::vector<std::pair<ControlId, std::string>> drops;
 };
 
-TEST_F(SceneryLineTest, SlotDragEventsGoToTheSceneryPanel) {
-    RecordingPanel panel;
-    model.SetSceneryPanel(&panel);
+using SceneryDropTest = ModelTestWith<RecordingPort>;
+
+TEST_F(SceneryDropTest, SlotDragEventsAndTheDroppedLineGoToTheScenerySide) {
+    SetCorner(Corner::kNW, "47.2057", "11.549166");
+    SetCorner(Corner::kSE, "47.1", "11.6");
+    Click(ControlId::kOptAction1);
+    MouseDown(ControlId::kCmdDragLine);
+    MouseUp(ControlId::kCmdDragLine);
     DragOver(TxtFlatten(3), ControlId::kCmdDragLine, DragState::kEnter);
     DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
     Drop(ControlId::kTxtExclude, ControlId::kCmdDragLine);
     using P = std::pair<ControlId, ControlId>;
-    EXPECT_EQ(panel.overs, (std::vector<P>{{TxtFlatten(3), ControlId::kCmdDragLine}}));
-    EXPECT_EQ(panel.drops, (std::vector<P>{{ControlId::kTxtExclude, ControlId::kCmdDragLine}}));
-    model.SetSceneryPanel(nullptr);
+    EXPECT_EQ(scenery.overs, (std::vector<P>{{TxtFlatten(3), ControlId::kCmdDragLine}}));
+    using D = std::pair<ControlId, std::string>;
+    EXPECT_EQ(scenery.drops,
+              (std::vector<D>{{ControlId::kTxtExclude, "Exclude=N47 12.34,E11 32.94,N47 6.00,E11 36.00,all"}}));
+    // A drop on the line button itself is no drop on the scenery side.
+    Drop(ControlId::kCmdDragLine, ControlId::kCmdDragLine);
+    EXPECT_EQ(scenery.drops.size(), 1u);
 }
 
 }  // namespace

@@ -21,15 +21,15 @@ TEST_F(StartupTest, StartState) {
         EXPECT_EQ(Visible(c.lonShown), shown);
     }
     EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
-    EXPECT_EQ(model.LastValidGndAlt(), "?");
+    EXPECT_EQ(model.Altitude().LastValid(), "?");
     EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
     EXPECT_TRUE(Checked(ControlId::kOptAction0));
     EXPECT_FALSE(Checked(ControlId::kOptAction1));
     EXPECT_TRUE(Checked(ControlId::kOptArea0));
     EXPECT_FALSE(Checked(ControlId::kOptArea1));
-    EXPECT_EQ(model.CurrentAction(), Action::kFlatten);
-    EXPECT_EQ(model.CurrentShape(), Shape::kRectangular);
+    EXPECT_EQ(model.Corners().CurrentAction(), Action::kFlatten);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
     EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
     for (int i = 0; i < kExclTypeCount; ++i) {
         EXPECT_TRUE(Checked(ExclType(i)));
@@ -50,9 +50,9 @@ TEST_F(StartupTest, StartState) {
     }
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
-    EXPECT_EQ(model.SelectedSlot, 99);
-    EXPECT_FALSE(model.CfgModified);
-    EXPECT_EQ(model.FSVersion, 0);
+    EXPECT_EQ(scenery.SelectedSlot, 99);
+    EXPECT_FALSE(scenery.CfgModified);
+    EXPECT_EQ(scenery.FSVersion, 0);
     EXPECT_EQ(controls.WidthTwips(), 9675);
     EXPECT_FALSE(timer.Armed());
     EXPECT_TRUE(dialogs.shown().empty());
@@ -105,7 +105,7 @@ TEST_F(StartupTest, NewKeepsActionShapeAndPanel) {
                      "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94");
     dialogs.QueueAnswers({true});
     Click(ControlId::kCmdNew);
-    EXPECT_EQ(model.CurrentShape(), Shape::kPolygon);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kPolygon);
     EXPECT_TRUE(Visible(ControlId::kCmdNE));
     EXPECT_EQ(ShownLat(Corner::kNE), "?");
     EXPECT_EQ(ShownLon(Corner::kNE), "?");
@@ -117,7 +117,7 @@ TEST_F(StartupTest, NewKeepsActionShapeAndPanel) {
     SetCorner(Corner::kNW, "47.2", "11.5");
     dialogs.QueueAnswers({true});
     Click(ControlId::kCmdNew);
-    EXPECT_EQ(model.CurrentAction(), Action::kExclude);
+    EXPECT_EQ(model.Corners().CurrentAction(), Action::kExclude);
     EXPECT_TRUE(Checked(ExclType(3)));
     EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt0));
     EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt1));
@@ -141,7 +141,7 @@ TEST_F(StartupTest, Closing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.CfgModified = c.modified;
+        scenery.CfgModified = c.modified;
         controls.SetWidthTwips(14565);
         controls.SetVisible(ControlId::kCmdCFGOff, true);
         controls.SetEnabled(ControlId::kCmdCFGOff, true);
@@ -153,36 +153,38 @@ TEST_F(StartupTest, Closing) {
         if (c.questions == 2) {
             EXPECT_EQ(shown[1], Question("Scenery.cfg has been modified. Discard changes?", "Warning"));
         }
-        EXPECT_EQ(model.CfgModified, c.modified && !c.closes);
+        EXPECT_EQ(scenery.CfgModified, c.modified && !c.closes);
         const bool panelClosed = c.answers[0] && c.closes;
         EXPECT_EQ(controls.WidthTwips(), panelClosed ? 9675 : 14565);
         EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
     }
 }
 
-class CountingPanel : public SceneryPanel {
+class CountingPort : public BasicSceneryPort {
 public:
-    void ClearTable() override { ++clears; }
+    using BasicSceneryPort::BasicSceneryPort;
     int clears = 0;
+
+protected:
+    void ClearTable() override { ++clears; }
 };
 
-TEST_F(StartupTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
-    CountingPanel panel;
-    model.SetSceneryPanel(&panel);
+using PanelTest = ModelTestWith<CountingPort>;
+
+TEST_F(PanelTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
     controls.SetWidthTwips(10000);
     controls.SetVisible(ControlId::kCmdCFGOff, true);
     controls.SetEnabled(ControlId::kCmdCFGOff, true);
     controls.SetVisible(ControlId::kCmdCFGOn, false);
     controls.TakeWidthSteps();
     Click(ControlId::kCmdCFGOff);
-    EXPECT_EQ(panel.clears, 1);
+    EXPECT_EQ(scenery.clears, 1);
     EXPECT_EQ(controls.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_FALSE(Enabled(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
     EXPECT_TRUE(Enabled(ControlId::kCmdCFGOn));
     EXPECT_TRUE(dialogs.shown().empty());
-    model.SetSceneryPanel(nullptr);
 }
 
 }  // namespace

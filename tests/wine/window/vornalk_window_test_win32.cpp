@@ -214,6 +214,42 @@ TEST_F(VornalkTest, StepButtonsAndPolygonShapeGoThroughTheWindow) {
     EXPECT_FALSE(Enabled(ControlId::kTxtGndAlt));
 }
 
+// A click on the unread altitude box gives a selected "0": typing replaces it.
+TEST_F(VornalkTest, TypingAfterAClickOnTheUnreadAltitudeReplacesItsZero) {
+    HWND box = Control(ControlId::kTxtGndAlt);
+    ASSERT_TRUE(Send(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)));
+    ASSERT_TRUE(Send(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)));
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"0");
+    for (wchar_t c : std::wstring(L"1500")) PostMessageW(box, WM_CHAR, c, 1);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(ControlId::kTxtGndAlt) == L"1500"; }, 3000))
+        << "the box shows " << std::string(TextOf(ControlId::kTxtGndAlt).begin(), TextOf(ControlId::kTxtGndAlt).end());
+}
+
+// Arrow keys on an option button select the next usable option of its frame, as the click does.
+TEST_F(VornalkTest, ArrowKeysSelectWithinAnOptionGroup) {
+    const auto arrow = [&](ControlId option, WPARAM key) {
+        PostMessageW(Control(option), WM_KEYDOWN, key, 1);
+        PostMessageW(Control(option), WM_KEYUP, key, 1);
+    };
+    arrow(ControlId::kOptAction0, VK_DOWN);
+    ASSERT_TRUE(WaitFor([&] { return Checked(ControlId::kOptAction1); }, 3000));
+    EXPECT_FALSE(Checked(ControlId::kOptAction0));
+    EXPECT_EQ(TextOf(ControlId::kLblAction), L"Exclude");
+    EXPECT_TRUE(Enabled(ControlId::kChkExclType0));
+    // The polygon option is disabled under Exclude: the arrow finds nothing else in its group.
+    arrow(ControlId::kOptArea0, VK_DOWN);
+    arrow(ControlId::kOptAction1, VK_UP);
+    ASSERT_TRUE(WaitFor([&] { return Checked(ControlId::kOptAction0); }, 3000));
+    EXPECT_TRUE(Checked(ControlId::kOptArea0));
+    EXPECT_EQ(TextOf(ControlId::kLblAction), L"Flatten");
+    // Each frame is a group of its own: the arrow in the area frame leaves the action alone.
+    arrow(ControlId::kOptArea0, VK_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return Checked(ControlId::kOptArea1); }, 3000));
+    EXPECT_EQ(TextOf(ControlId::kLblArea), L"Polygonal");
+    EXPECT_TRUE(Checked(ControlId::kOptAction0));
+    EXPECT_TRUE(Shown(ControlId::kCmdNE));
+}
+
 TEST_F(VornalkTest, CornerWithoutSimulatorReadsZeroAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(Click(ControlId::kCmdNW));

@@ -1,15 +1,20 @@
-// The ground altitude editor's window in this process: its frame and controls from the layout,
-// the owner disabled while it is open and enabled again on every way out.
+// Forms made in this process: the ground altitude editor's window (its frame and controls from
+// the layout, the owner disabled while it is open and enabled again on every way out), and a
+// form whose handlers fail.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "editor/window/alt_editor_layout.h"
 #include "editor/window/alt_editor_window_win32.h"
 #include "editor/window/form_win32.h"
+#include "editor/window/report.h"
 #include "tests/wine/common/wine_test_win32.h"
 
 namespace window {
@@ -122,6 +127,52 @@ TEST_F(AltEditorTest, EveryWayOutEnablesTheOwner) {
         EXPECT_TRUE(!editor_ || Closed()) << "still open";
         EXPECT_TRUE(IsWindowEnabled(owner_));
     }
+}
+
+// A model and a window whose handlers throw: the failure is reported and the window stays, also
+// when the close request is what failed.
+class ThrowingModel final : public EventSink {
+public:
+    void Handle(const Event&) override { throw std::runtime_error("model failed"); }
+};
+
+class ThrowingForm final : public Form {
+public:
+    ThrowingForm() : Form(kAltEditorLayout, controls_, model_), controls_(kAltEditorLayout) {}
+
+private:
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM, LPARAM) override {
+        if (msg == WM_CLOSE) throw std::runtime_error("close failed");
+        return std::nullopt;
+    }
+    ControlStore controls_;
+    ThrowingModel model_;
+};
+
+TEST(FormFailures, AreReportedAndKeepTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
+    std::vector<std::string> reports;
+    const ReportSink previous = SetReportSink([&](std::string_view line) { reports.emplace_back(line); });
+    {
+        ThrowingForm form;
+        const FormFrame frame{.className = L"ZvThrowingForm",
+                              .caption = L"throwing",
+                              .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                              .exStyle = 0,
+                              .widthTwips = kAltEditorWidth,
+                              .heightTwips = kAltEditorHeight};
+        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr), frame));
+        SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(IsWindow(form.Hwnd())) << "the failed close request destroyed the window";
+        SendMessageW(form.Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(IsWindow(form.Hwnd()));
+    }
+    SetReportSink(previous);
+#ifdef NDEBUG
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("close failed"), std::string::npos);
+    EXPECT_NE(reports[1].find("model failed"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -1,50 +1,43 @@
-// The scenery line built from the capture model, and the line button's press, delay and drag.
-#include <charconv>
+#include "editor/window/line_builder.h"
+
 #include <string>
 
 #include "editor/readings/coordinate.h"
-#include "editor/window/main_window_model.h"
 
 namespace window {
 
-namespace {
-
-double ValueOf(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+void LineBuilder::Reset() {
+    controls_.SetText(ControlId::kTxtCFGLine, kNoLine);
+    controls_.SetText(ControlId::kCmdDragLine, kLineCaptionRest);
 }
 
-}  // namespace
-
-void MainWindowModel::BuildSceneryLine() {
+void LineBuilder::Build() {
     timer_.Disarm();
     pressed_ = false;
 
-    auto lat = [&](Corner c) { return readings::FormatLatCfg(ValueOf(controls_.Text(CornerRow(c).latValue))); };
-    auto lon = [&](Corner c) { return readings::FormatLonCfg(ValueOf(controls_.Text(CornerRow(c).lonValue))); };
-    auto captured = [&](Corner c) { return Captured(CornerRow(c).latShown) && Captured(CornerRow(c).lonShown); };
+    auto lat = [&](Corner c) { return readings::FormatLatCfg(corners_.Value(CornerRow(c).latValue)); };
+    auto lon = [&](Corner c) { return readings::FormatLonCfg(corners_.Value(CornerRow(c).lonValue)); };
 
-    if (!captured(Corner::kNW) || !captured(Corner::kSE)) {
+    if (!corners_.CornerCaptured(Corner::kNW) || !corners_.CornerCaptured(Corner::kSE)) {
         Notify("Missing value(s)");
         return;
     }
 
     std::string line;
-    if (CurrentAction() == Action::kFlatten) {
+    if (corners_.CurrentAction() == Action::kFlatten) {
         const std::string_view altitude = controls_.Text(ControlId::kTxtGndAlt);
         if (altitude == kUnsetShown || altitude.empty()) {
             Notify("Missing value(s)");
             return;
         }
         line = "Flatten.0=" + std::string(altitude);
-        if (CurrentShape() == Shape::kRectangular) {
+        if (corners_.CurrentShape() == Shape::kRectangular) {
             // The rectangle's other two points are made of the NW and SE coordinates.
             for (const auto& [la, lo] : {std::pair{Corner::kNW, Corner::kNW}, std::pair{Corner::kNW, Corner::kSE},
                                          std::pair{Corner::kSE, Corner::kSE}, std::pair{Corner::kSE, Corner::kNW}})
                 line += "," + lat(la) + "," + lon(lo);
         } else {
-            if (!captured(Corner::kNE) || !captured(Corner::kSW)) {
+            if (!corners_.CornerCaptured(Corner::kNE) || !corners_.CornerCaptured(Corner::kSW)) {
                 Notify("Missing value(s)");
                 return;
             }
@@ -68,8 +61,7 @@ void MainWindowModel::BuildSceneryLine() {
     controls_.SetText(ControlId::kTxtCFGLine, line);
 }
 
-void MainWindowModel::OnMouseDown(ControlId id) {
-    if (id != ControlId::kCmdDragLine || !controls_.Usable(id)) return;
+void LineBuilder::MouseDown() {
     timer_.Arm(kDragDelayMs);
     pressed_ = true;
     if (dragging_) {
@@ -78,7 +70,7 @@ void MainWindowModel::OnMouseDown(ControlId id) {
     }
 }
 
-void MainWindowModel::OnTimerTick() {
+void LineBuilder::TimerTick() {
     if (!pressed_) return;  // a late tick after the release: no drag
     pressed_ = false;
     dragging_ = true;
@@ -87,30 +79,17 @@ void MainWindowModel::OnTimerTick() {
     timer_.Disarm();
 }
 
-void MainWindowModel::OnMouseUp(ControlId id) {
-    // The release that ends a drag is a drop, never a build.
-    if (id != ControlId::kCmdDragLine || dragging_ || !controls_.Usable(id)) return;
-    BuildSceneryLine();
+// The release that ends a drag is a drop, never a build.
+void LineBuilder::MouseUp() {
+    if (!dragging_) Build();
 }
 
-void MainWindowModel::OnMouseMove(ControlId id) {
-    if (id != ControlId::kCmdDragLine || dragging_) return;
-    controls_.SetText(id, kLineCaptionRest);
+void LineBuilder::MouseMove() {
+    if (!dragging_) controls_.SetText(ControlId::kCmdDragLine, kLineCaptionRest);
 }
 
-void MainWindowModel::OnDragOver(ControlId target, ControlId source, DragState state) {
-    if (target == ControlId::kCmdDragLine) {
-        if (state == DragState::kLeave) controls_.SetText(target, kLineCaptionRest);
-        return;
-    }
-    if (scenery_) scenery_->OnDragOver(target, source, state);
-}
+void LineBuilder::DragLeft() { controls_.SetText(ControlId::kCmdDragLine, kLineCaptionRest); }
 
-void MainWindowModel::OnDrop(ControlId target, ControlId source) {
-    dragging_ = false;
-    if (target != ControlId::kCmdDragLine && scenery_) scenery_->OnDrop(target, source);
-}
-
-void MainWindowModel::OnDragEnded() { dragging_ = false; }
+void LineBuilder::DragEnded() { dragging_ = false; }
 
 }  // namespace window
