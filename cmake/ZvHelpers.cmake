@@ -38,6 +38,15 @@ function(zv_version_resource target description)
     target_sources(${target} PRIVATE ${rc})
 endfunction()
 
+# Processor of the win32 tree: the Pentium Pro's instruction set, which every Pentium II and III
+# and Athlon runs, and floating point on the x87 unit: the simulators' users include processors
+# without SSE2 (the Pentium II has no SSE at all). platform/float_precision.h sets the precision of
+# x87 arithmetic where the digits matter. Everything is built this way, GoogleTest included, so
+# that the tests run the code that ships.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    add_compile_options(-march=i686 -mtune=generic -mfpmath=387)
+endif()
+
 option(ZV_WERROR "Treat compiler warnings as errors" ON)
 
 # One warning set for every target, in every build type.
@@ -89,3 +98,4 @@ function(zv_gtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
+

@@ -5,12 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-// On 32-bit x86 the x87 unit would keep intermediates in extended precision, or in whatever
-// precision the host process set in its control word; SSE2 arithmetic is IEEE double precision
-// whatever the control word says.
-#if defined(__GNUC__) && defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
+#include "platform/float_precision.h"
 
 namespace module {
 namespace {
@@ -33,9 +28,11 @@ std::array<uint8_t, 8> LittleEndian(uint64_t bits) {
 
 double Celsius(double rankine) { return ((rankine - kRankineOffset) - kFahrenheitFreezing) * kFiveNinths; }
 
-}  // namespace
+// The computations below run in double precision (see the public entries) and see every scaled
+// product as a stored double, so that a product beyond double's range is the infinity that IEEE
+// arithmetic makes of it also on the x87.
 
-uint64_t TruncateToBits(double value) {
+uint64_t Truncate(double value) {
     if (!std::isfinite(value)) return 0;
     // Exact throughout: fmod of an integral double is exact, and a remainder of magnitude 2^63 or
     // more is a multiple of 2^11, so moving it by 2^64 into [-2^63, 2^63) loses nothing.
@@ -45,24 +42,25 @@ uint64_t TruncateToBits(double value) {
     return uint64_t(int64_t(t));
 }
 
-int32_t RoundingFunction(double value) {
+int32_t Round(double value) {
     const double t = std::trunc(value);
     const double r = (t + 1.0 - value) <= (value - t) ? t + 1.0 : t;
-    return int32_t(uint32_t(TruncateToBits(r)));
+    return int32_t(uint32_t(Truncate(r)));
 }
 
-int32_t RoundScaled(double value, double factor) { return RoundingFunction(value * factor); }
+double Scaled(double value, double factor) { return platform::StoredDouble(value * factor); }
 
-std::array<uint8_t, 8> Convert(Conversion conversion, double factor, const platform::ModuleVariableRecord& record) {
+std::array<uint8_t, 8> ConvertValue(Conversion conversion, double factor,
+                                    const platform::ModuleVariableRecord& record) {
     const double v = record.ValueAsDouble();
     switch (conversion) {
         case Conversion::kTruncate:
         case Conversion::kTruncate64:
-            return LittleEndian(TruncateToBits(v));
+            return LittleEndian(Truncate(v));
         case Conversion::kTruncateScaled:
-            return LittleEndian(TruncateToBits(v * factor));
+            return LittleEndian(Truncate(Scaled(v, factor)));
         case Conversion::kRoundScaled:
-            return LittleEndian(uint64_t(int64_t(RoundScaled(v, factor))));
+            return LittleEndian(uint64_t(int64_t(Round(Scaled(v, factor)))));
         case Conversion::kRaw:
         case Conversion::kLow: {
             std::array<uint8_t, 8> bytes{};
@@ -70,14 +68,32 @@ std::array<uint8_t, 8> Convert(Conversion conversion, double factor, const platf
             return bytes;
         }
         case Conversion::kCelsius16: {
-            double c = Celsius(v) * kCelsius16Scale;
+            double c = Scaled(Celsius(v), kCelsius16Scale);
             if (c > kCelsius16Ceiling) c = kCelsius16Ceiling;
-            return LittleEndian(TruncateToBits(c));
+            return LittleEndian(Truncate(c));
         }
         case Conversion::kCelsius32:
-            return LittleEndian(TruncateToBits(Celsius(v) * kCelsius32Scale));
+            return LittleEndian(Truncate(Scaled(Celsius(v), kCelsius32Scale)));
     }
     return {};
+}
+
+}  // namespace
+
+// Each entry switches to double precision: the module runs in the simulator's threads, whose x87
+// control word may hold any precision.
+
+uint64_t TruncateToBits(double value) { return platform::InDoublePrecision(Truncate, value); }
+
+int32_t RoundingFunction(double value) { return platform::InDoublePrecision(Round, value); }
+
+int32_t RoundScaled(double value, double factor) {
+    return platform::InDoublePrecision([](double v, double k) { return Round(Scaled(v, k)); }, value, factor);
+}
+
+std::array<uint8_t, 8> Convert(Conversion conversion, double factor, const platform::ModuleVariableRecord& record) {
+    return platform::InDoublePrecision([&record](Conversion c, double k) { return ConvertValue(c, k, record); },
+                                       conversion, factor);
 }
 
 }  // namespace module

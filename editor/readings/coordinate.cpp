@@ -5,16 +5,15 @@
 #include <cmath>
 #include <cstdio>
 
-// The minutes are rounded twice, to double and then to single precision. On 32-bit x86 the x87
-// unit would hold the product in extended precision and round it once, straight to single
-// precision, which now and then gives the next hundredth; SSE2 arithmetic is IEEE double.
-#if defined(__GNUC__) && defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
+#include "platform/float_precision.h"
 
 namespace readings {
+namespace {
 
-std::string FormatCoordinate(double value, bool isLatitude, bool withSymbols) {
+// The minutes are rounded twice, to double and then to single precision: in extended precision
+// the product would be rounded once, straight to single precision, which now and then gives the
+// next hundredth.
+std::string Format(double value, bool isLatitude, bool withSymbols) {
     const bool positive = !(value < 0.0);  // zero is north or east
     const char* letter = isLatitude ? (positive ? "N" : "S") : (positive ? "E" : "W");
 
@@ -36,6 +35,12 @@ std::string FormatCoordinate(double value, bool isLatitude, bool withSymbols) {
     std::snprintf(text, sizeof text, "%s%.0f%s%.0f%s%.0f%s", letter, degrees, withSymbols ? "\xC2\xB0 " : " ", whole,
                   hundredths >= 10.0 ? "." : ".0", hundredths, withSymbols ? "'" : "");
     return text;
+}
+
+}  // namespace
+
+std::string FormatCoordinate(double value, bool isLatitude, bool withSymbols) {
+    return platform::InDoublePrecision(Format, value, isLatitude, withSymbols);
 }
 
 }  // namespace readings

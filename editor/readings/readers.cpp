@@ -3,12 +3,7 @@
 
 #include <cmath>
 
-// The conversions are computed in IEEE double precision and then narrowed; on 32-bit x86 the x87
-// unit would keep extended precision (or whatever the process's control word says) and could tip
-// a ground altitude that lies at a half onto the other side.
-#if defined(__GNUC__) && defined(__i386__)
-#pragma GCC target("sse2,fpmath=sse")
-#endif
+#include "platform/float_precision.h"
 
 namespace readings {
 namespace {
@@ -24,14 +19,22 @@ float ReadConverted(connection::Connection& connection, uint32_t offset) {
 
 }  // namespace
 
+// The conversions are computed in double precision and then narrowed: in extended precision a
+// ground altitude that lies at a half could tip onto the other side.
+
 float GroundAltitudeFeet(int32_t raw) {
-    // nearbyint in the default rounding mode sends halves to the even neighbour.
-    return float(std::nearbyint(double(raw) / 256.0 * kFeetPerMetre));
+    // nearbyint to nearest sends halves to the even neighbour.
+    return platform::InDoublePrecision(
+        [](int32_t r) { return float(std::nearbyint(double(r) / 256.0 * kFeetPerMetre)); }, raw);
 }
 
-float LatitudeDegrees(int32_t raw) { return float(double(raw) / 10001750.0 * 90.0); }
+float LatitudeDegrees(int32_t raw) {
+    return platform::InDoublePrecision([](int32_t r) { return float(double(r) / 10001750.0 * 90.0); }, raw);
+}
 
-float LongitudeDegrees(int32_t raw) { return float(double(raw) / 65536.0 / 65536.0 * 360.0); }
+float LongitudeDegrees(int32_t raw) {
+    return platform::InDoublePrecision([](int32_t r) { return float(double(r) / 65536.0 / 65536.0 * 360.0); }, raw);
+}
 
 bool ReadRaw(connection::Connection& connection, uint32_t offset, int32_t& raw, connection::ResultCode& result) {
     connection.CloseConnection();
