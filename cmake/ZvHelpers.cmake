@@ -99,3 +99,33 @@ function(zv_gtest name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
+# zv_link_xp_runtime()
+# Call once, after every folder is added. Links platform/runtime into every program and DLL of
+# the win32 tree (tests included, so that they run what ships): the static threads runtime's
+# import of GetTickCount64, which Windows XP lacks, is filled there instead of from kernel32.
+function(zv_link_xp_runtime)
+    if(NOT WIN32)
+        return()
+    endif()
+    add_library(zv_xp_runtime OBJECT ${PROJECT_SOURCE_DIR}/platform/runtime/tick_count64_win32.cpp)
+    target_include_directories(zv_xp_runtime PRIVATE ${PROJECT_SOURCE_DIR})
+    zv_warnings(zv_xp_runtime)
+    zv_targets_below(${PROJECT_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE" OR type STREQUAL "SHARED_LIBRARY")
+            target_link_libraries(${target} PRIVATE zv_xp_runtime)
+        endif()
+    endforeach()
+endfunction()
+
+# zv_targets_below(<dir> <out-var>): the targets defined in dir and every folder added below it.
+function(zv_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        zv_targets_below(${sub} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
