@@ -22,9 +22,9 @@ cleanup() {
     fi
 }
 
-configure_and_build() {  # <tree> [cmake args...]
-    local tree="$1"; shift
-    cmake -S "$root" -B "$build/$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+configure_and_build() {  # <tree> <build type> [cmake args...]
+    local tree="$1" type="$2"; shift 2
+    cmake -S "$root" -B "$build/$tree" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
     cmake --build "$build/$tree" -j"$jobs" >"$build/$tree.log" 2>&1 || {
         tail -n 60 "$build/$tree.log"
         echo "build of the $tree tree failed (full log: $build/$tree.log)" >&2
@@ -32,9 +32,11 @@ configure_and_build() {  # <tree> [cmake args...]
     }
 }
 
-build_native() { configure_and_build native; }
-build_win32() { configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
-build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz -DZV_FUZZ=ON; }
+build_native() { configure_and_build native RelWithDebInfo; }
+build_win32() { configure_and_build win32 RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
+# The win32 tree in Release: what ships (scripts/dist packages its programs).
+build_release() { configure_and_build release Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
+build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz RelWithDebInfo -DZV_FUZZ=ON; }
 
 # Starts Xvfb on a free display when DISPLAY is unset.
 ensure_display() {
