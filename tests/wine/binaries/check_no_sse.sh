@@ -10,7 +10,7 @@ for image in "$@"; do
     # The linker places the exception tables inside .text; they are data, not instructions.
     found="$("$objdump" -d --no-show-raw-insn "$image" |
         awk '/^[0-9a-f]+ <.*>:$/ { fn = $2; data = (fn ~ /^<\.gcc_except_table/) }
-             !data && /%x?mm[0-9]/ { print fn ": " $0 }')"
+             !data && /%x?mm[0-9]/ { print fn " " $0 }')"
     if [ -n "$found" ]; then
         echo "$(basename "$image"): $(wc -l <<<"$found") instructions on SSE or MMX registers, first ones:" >&2
         head -n 20 <<<"$found" >&2
