@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         RegCloseKey(key_);
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestKey);
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Vornalk Tests");
     }
     void Set(const wchar_t* name, const std::wstring& data, bool withNul = true) {
         const DWORD bytes = DWORD((data.size() + (withNul ? 1 : 0)) * sizeof(wchar_t));

@@ -26,9 +26,12 @@ namespace fs = std::filesystem;
 
 std::wstring WideKey(int version) { return platform::Widen(scenery::kVersions[size_t(version - 7)].registryKey); }
 
-bool KeyExists(int version) {
+const wchar_t kGamesKey[] = L"SOFTWARE\\Microsoft\\Microsoft Games";
+const wchar_t kSimulatorKey[] = L"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator";
+
+bool KeyExists(const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
 }
@@ -56,7 +59,8 @@ class ScenerySimulatorsTest : public testing::Test {
 protected:
     void SetUp() override {
         for (int version = 7; version <= 9; ++version)
-            if (KeyExists(version)) GTEST_SKIP() << "the prefix already holds simulator keys";
+            if (KeyExists(WideKey(version))) GTEST_SKIP() << "the prefix already holds simulator keys";
+        gamesKeyExisted_ = KeyExists(kGamesKey);
         root_ = fs::temp_directory_path() / ("zv_scenery_" + std::to_string(GetCurrentProcessId()));
         fs9_ = root_ / L"Flight Simulator 9";
         fs8_ = root_ / L"FS2002 Z\u00fcrich";
@@ -71,12 +75,17 @@ protected:
     void TearDown() override {
         if (!created_) return;
         for (int version : {8, 9}) RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideKey(version).c_str());
+        if (!gamesKeyExisted_) {  // the prefix as it was: no key of the simulators' maker either
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSimulatorKey);
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGamesKey);
+        }
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
 
     fs::path root_, fs9_, fs8_;
     bool created_ = false;
+    bool gamesKeyExisted_ = true;
     platform::Win32Registry registry_;
     platform::Win32FileSystem files_;
     scenery::FileSystemBytes bytes_{files_};
