@@ -15,7 +15,6 @@ namespace window {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
 // Class and styles of a control of the given kind.
 struct Made {

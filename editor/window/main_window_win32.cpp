@@ -25,7 +25,6 @@ constexpr wchar_t kClassName[] = L"VornalkMain";
 constexpr wchar_t kCaption[] = L"Vornalk";
 constexpr UINT_PTR kDragTimerId = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
 // Every reading blocks the window's thread until the simulator answers; the wait cursor shows
 // for each one, also for a reading that follows the answer to "Update existing values?" (the

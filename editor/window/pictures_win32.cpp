@@ -10,7 +10,6 @@
 namespace window {
 namespace {
 
-constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
     platform::Brush brush(CreateSolidBrush(colour));

@@ -9,6 +9,9 @@
 
 namespace window {
 
+// The dark blue of the lines between the corner buttons, of the program's name and of the icon.
+inline constexpr COLORREF kLineBlue = RGB(0, 0, 128);
+
 // Paints a whole picture button into its owner-draw rectangle.
 void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed,
                        bool disabled, bool focused);

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/handle_win32.h"
+
 namespace winetest {
 
 using namespace std::chrono_literals;
@@ -49,30 +51,14 @@ bool WaitFor(Condition condition, DWORD ms) {
     return WaitFor(condition, std::chrono::milliseconds(ms));
 }
 
-// A kernel handle closed at the end of its scope; INVALID_HANDLE_VALUE and null own nothing.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~OwnedHandle() { Reset(); }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
-        if (this != &other) {
-            Reset(other.handle_);
-            other.handle_ = nullptr;
-        }
-        return *this;
-    }
-    void Reset(HANDLE handle = nullptr) {
-        if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = handle;
-    }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
+// Any kernel handle, closed at the end of its scope, whichever way its maker reports failure:
+// null and INVALID_HANDLE_VALUE own nothing.
+struct AnyKernelHandleTraits {
+    using Type = HANDLE;
+    static Type Empty() noexcept { return nullptr; }
+    static bool Release(Type handle) noexcept { return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0; }
 };
+using OwnedHandle = platform::UniqueHandle<AnyKernelHandleTraits>;
 
 // A window's text read across processes; the time-out keeps a hung window from hanging the test.
 inline std::wstring Text(HWND hwnd) {
