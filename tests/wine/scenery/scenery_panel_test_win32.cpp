@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/scenery/panel_controller.h"
 #include "editor/scenery/scenery_saver.h"
@@ -36,15 +38,38 @@ bool KeyExists(const std::wstring& path) {
     return true;
 }
 
-void SetExePath(int version, const std::wstring& folder) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   DWORD((folder.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
+// A version's "EXE Path" as the prefix holds it before the test, put back afterwards; other tests
+// of this prefix may have installed a simulator of their own.
+struct SavedExePath {
+    explicit SavedExePath(int v) : version(v), keyExisted(KeyExists(WideKey(v))) {
+        wchar_t buffer[4096] = {};
+        DWORD bytes = sizeof buffer;
+        if (keyExisted && RegGetValueW(HKEY_LOCAL_MACHINE, WideKey(v).c_str(), L"EXE Path", RRF_RT_REG_SZ, nullptr,
+                                       buffer, &bytes) == ERROR_SUCCESS)
+            value = buffer;
+    }
+    void Restore() const {
+        if (!keyExisted) {
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideKey(version).c_str());
+        } else if (value) {
+            Set(version, *value);
+        } else {
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), L"EXE Path");
+        }
+    }
+    static void Set(int version, const std::wstring& folder) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       DWORD((folder.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    int version;
+    bool keyExisted;
+    std::optional<std::wstring> value;
+};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -58,9 +83,8 @@ std::string ReadFile(const fs::path& path) {
 class ScenerySimulatorsTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (int version = 7; version <= 9; ++version)
-            if (KeyExists(WideKey(version))) GTEST_SKIP() << "the prefix already holds simulator keys";
         gamesKeyExisted_ = KeyExists(kGamesKey);
+        for (int version = 7; version <= 9; ++version) saved_.emplace_back(version);
         root_ = fs::temp_directory_path() / ("zv_scenery_" + std::to_string(GetCurrentProcessId()));
         fs9_ = root_ / L"Flight Simulator 9";
         fs8_ = root_ / L"FS2002 Z\u00fcrich";
@@ -68,13 +92,12 @@ protected:
         fs::create_directories(fs8_);
         WriteFile(fs9_ / "scenery.cfg", scenery_corpus::SceneryCfg(999));
         WriteFile(fs8_ / "SCENERY.CFG", scenery_test::Cfg({scenery_test::Area("Eight", 1)}));
-        SetExePath(9, fs9_.wstring());
-        SetExePath(8, fs8_.wstring());
-        created_ = true;
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, WideKey(7).c_str(), L"EXE Path");
+        SavedExePath::Set(9, fs9_.wstring());
+        SavedExePath::Set(8, fs8_.wstring());
     }
     void TearDown() override {
-        if (!created_) return;
-        for (int version : {8, 9}) RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideKey(version).c_str());
+        for (const SavedExePath& saved : saved_) saved.Restore();
         if (!gamesKeyExisted_) {  // the prefix as it was: no key of the simulators' maker either
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSimulatorKey);
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGamesKey);
@@ -84,7 +107,7 @@ protected:
     }
 
     fs::path root_, fs9_, fs8_;
-    bool created_ = false;
+    std::vector<SavedExePath> saved_;
     bool gamesKeyExisted_ = true;
     platform::Win32Registry registry_;
     platform::Win32FileSystem files_;
