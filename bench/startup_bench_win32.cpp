@@ -50,13 +50,14 @@ double TimeToPainted(const std::string& command, const wchar_t* title) {
     ChildProcess process;
     if (!process.Start(command)) return -1.0;
     WaitForInputIdle(process.Handle(), 20000);
+    // Polled every millisecond: the figure is a few hundred of them.
     HWND window = nullptr;
-    const bool painted = winetest::WaitFor(
-        [&] {
-            if (!window) window = MainWindowOf(process, title);
-            return window && FullyPainted(window);
-        },
-        std::chrono::milliseconds(20000));
+    bool painted = false;
+    while (!painted && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        if (!window) window = MainWindowOf(process, title);
+        painted = window && FullyPainted(window);
+        if (!painted) Sleep(1);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     process.End();
     return painted ? seconds : -1.0;
