@@ -3,7 +3,7 @@
 # beyond ASCII, it holds exactly the shipped files, and every program starts from there under
 # Wine: zprobe --help; simhost with the module copied into its Modules folder (found by its
 # window, served through the module, closed by a close message, the log written); Vornalk (found
-# by its window, then ended). Needs a DISPLAY.
+# by its window, closed through its closing question). Needs a DISPLAY.
 #
 # usage: package_test.sh ZIP
 set -uo pipefail
@@ -91,6 +91,24 @@ vornalk=$!
 pids+=("$vornalk")
 check "Vornalk starts and shows its window" wait_until 30 window_of "$vornalk" Vornalk
 check "Vornalk is still running" kill -0 "$vornalk"
+# A close message asks the closing question ("Exiting"); Enter takes its default answer, Yes.
+answer_exiting() {
+    local box
+    box="$(xdotool search --all --pid "$vornalk" --name '^Exiting$' 2>/dev/null | head -n 1)"
+    [ -n "$box" ] || return 1
+    asked=1
+    xdotool windowfocus --sync "$box" key --clearmodifiers Return 2>/dev/null
+}
+asked=""
+close_message() { (cd "$dir" && timeout 30 wine taskkill /im Vornalk.exe >/dev/null 2>&1); }
+yes_until_ended() {
+    ended "$vornalk" && return 0
+    answer_exiting
+    return 1
+}
+check "a close message reaches Vornalk" close_message
+check "Vornalk closes after Yes to its closing question" wait_until 30 yes_until_ended
+check "Vornalk asked its closing question, titled \"Exiting\"" test -n "$asked"
 
 echo "package test: $failures failed"
 [ "$failures" -eq 0 ]
