@@ -21,7 +21,8 @@ struct MemorySetup {
     AddressToBytes bytesAt;
 };
 
-inline void ServeBatch(benchmark::State& state, Batch batch, const MemorySetup& setup) {
+// Serves the batch (floor false) or makes its floor's copies (floor true) once per iteration.
+inline void RunBatch(benchmark::State& state, Batch batch, const MemorySetup& setup, bool floor) {
     std::unique_ptr<platform::SimMemory> memory = setup.make();
     if (!memory) {
         state.SkipWithError("the simulator memory could not be set up");
@@ -30,22 +31,13 @@ inline void ServeBatch(benchmark::State& state, Batch batch, const MemorySetup& 
     ModuleUnderTest module(*memory);
     PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
     module::RequestBlock block(prepared.block);
-    for (auto _ : state) benchmark::DoNotOptimize(module::ServeBlock(block, module.context));
-    state.SetItemsProcessed(state.iterations() * prepared.records);
-    state.counters["records"] = double(prepared.records);
-}
-
-inline void CopyBatch(benchmark::State& state, Batch batch, const MemorySetup& setup) {
-    std::unique_ptr<platform::SimMemory> memory = setup.make();
-    if (!memory) {
-        state.SkipWithError("the simulator memory could not be set up");
-        return;
-    }
-    ModuleUnderTest module(*memory);
-    PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
-    for (auto _ : state) {
-        CopyAll(prepared.copies);
-        benchmark::ClobberMemory();
+    if (floor) {
+        for (auto _ : state) {
+            CopyAll(prepared.copies);
+            benchmark::ClobberMemory();
+        }
+    } else {
+        for (auto _ : state) benchmark::DoNotOptimize(module::ServeBlock(block, module.context));
     }
     state.SetItemsProcessed(state.iterations() * prepared.records);
     state.counters["records"] = double(prepared.records);
@@ -61,9 +53,9 @@ struct NamedMemory {
 inline void RegisterServing(const std::vector<NamedMemory>& memories) {
     for (const BatchRow& row : kBatches) {
         const std::string prefix = std::string("Serve/") + row.name + "/";
-        benchmark::RegisterBenchmark((prefix + "Floor").c_str(), CopyBatch, row.batch, memories.front().setup);
+        benchmark::RegisterBenchmark((prefix + "Floor").c_str(), RunBatch, row.batch, memories.front().setup, true);
         for (const NamedMemory& memory : memories)
-            benchmark::RegisterBenchmark((prefix + memory.name).c_str(), ServeBatch, row.batch, memory.setup);
+            benchmark::RegisterBenchmark((prefix + memory.name).c_str(), RunBatch, row.batch, memory.setup, false);
     }
 }
 
