@@ -193,7 +193,7 @@ constexpr Control kControls[] = {
     {kLatitudeEdit, "EDIT", "", kEdit, 196, 8, 100, 22},
     {kLongitudeEdit, "EDIT", "", kEdit, 196, 34, 100, 22},
     {kGroundEdit, "EDIT", "", kEdit, 196, 60, 100, 22},
-    {kApply, "BUTTON", "Apply", kButton, 302, 8, 60, 74},
+    {kApply, "BUTTON", "Apply", (kButton & ~DWORD(BS_PUSHBUTTON)) | BS_DEFPUSHBUTTON, 302, 8, 60, 74},
     {kNorth, "BUTTON", "N", kButton, 8, 90, 40, 24},
     {kSouth, "BUTTON", "S", kButton, 52, 90, 40, 24},
     {kWest, "BUTTON", "W", kButton, 96, 90, 40, 24},
@@ -276,6 +276,8 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
             return 0;
+        case DM_GETDEFID:  // Enter in a position box applies the typed position
+            return MAKELRESULT(kApply, DC_HASDEFID);
         case WM_TIMER:
             if (wParam == kRefreshTimer) ShowPosition();
             if (wParam == kExitTimer) PostMessageA(window, WM_CLOSE, 0, 0);
@@ -301,7 +303,13 @@ bool CreateHostWindow(HINSTANCE instance) {
     windowClass.lpszClassName = kWindowClass;
     if (!RegisterClassA(&windowClass)) return false;
     constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
-    RECT frame = {0, 0, 370, 300};
+    // The layout is in pixels at 96 dpi; the font grows with the screen's resolution, so the
+    // layout grows with it.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    RECT frame = {0, 0, scaled(370), scaled(300)};
     AdjustWindowRect(&frame, kStyle, FALSE);
     // Top right of the screen, out of the way of a program that opens at the top left.
     const int width = frame.right - frame.left;
@@ -311,7 +319,8 @@ bool CreateHostWindow(HINSTANCE instance) {
     if (!gHost->window) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (const auto& c : kControls) {
-        HWND control = CreateWindowExA(0, c.className, c.text, c.style, c.x, c.y, c.width, c.height, gHost->window,
+        HWND control = CreateWindowExA(0, c.className, c.text, c.style, scaled(c.x), scaled(c.y), scaled(c.width),
+                                       scaled(c.height), gHost->window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
         if (control) SendMessageA(control, WM_SETFONT, WPARAM(font), FALSE);
     }
