@@ -43,9 +43,14 @@ version="${name#Vornalk-}"
 listing() { (cd "$place" && find . -type f | sort | tr '\n' ' '); }
 expected="./$name/LICENSE.txt ./$name/README.txt ./$name/Vornalk.exe ./$name/Zandrovelmist.dll ./$name/simhost.exe ./$name/zprobe.exe "
 check "the zip holds one folder $name with the shipped files" test "$(listing)" = "$expected"
-check "README.txt names version $version and ends its lines in CR LF" \
-    bash -c 'head -n 1 "$1" | grep -q "$2"$'"'"'\r'"'"' && ! grep -q "@VERSION@" "$1" && [ "$(grep -c $'"'"'\r$'"'"' "$1")" -eq "$(grep -c "" "$1")" ]' \
-    _ "$dir/README.txt" "$version"
+readme_names_version() {
+    local readme="$dir/README.txt"
+    grep -qx "Version $version"$'\r' "$readme" && ! grep -q "@VERSION@" "$readme" &&
+        [ "$(grep -c $'\r$' "$readme")" -eq "$(grep -c '' "$readme")" ]
+}
+check "README.txt names version $version and ends its lines in CR LF" readme_names_version
+check "README.txt starts with a UTF-8 byte order mark" \
+    bash -c '[ "$(head -c 3 "$1" | od -An -tx1 | tr -d " ")" = efbbbf ]' _ "$dir/README.txt"
 check "LICENSE.txt is the MIT licence of the Vornalk authors" \
     grep -q "Copyright (c) 2026 the Vornalk authors" "$dir/LICENSE.txt"
 
