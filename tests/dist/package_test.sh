@@ -40,8 +40,11 @@ name="$(basename "$zip" .zip)"
 dir="$place/$name"
 version="${name#Vornalk-}"
 
-listing() { (cd "$place" && find . -type f | sort | tr '\n' ' '); }
-expected="./$name/LICENSE.txt ./$name/README.txt ./$name/Vornalk.exe ./$name/Zandrovelmist.dll ./$name/simhost.exe ./$name/zprobe.exe "
+listing() { (cd "$place" && find . -type f | LC_ALL=C sort | tr '\n' ' '); }
+expected=""
+for file in LICENSE.txt README.txt Vornalk.exe Zandrovelmist.dll simhost.exe zprobe.exe; do
+    expected+="./$name/$file "
+done
 check "the zip holds one folder $name with the shipped files" test "$(listing)" = "$expected"
 readme_names_version() {
     local readme="$dir/README.txt"
