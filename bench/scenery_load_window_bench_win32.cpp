@@ -1,0 +1,109 @@
+// Loading a 999-area scenery.cfg through the real window, as a user opens it: Vornalk.exe started
+// on a folder registered as FS2004's, then a click on the button that opens the scenery panel
+// (which selects the FS2004 button, loads the file and widens the window), timed until the list
+// view holds every area, is visible and is painted. Beside it the floor: reading the file's bytes
+// once.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/window/controls.h"
+#include "tests/editor/scenery/scenery_corpus.h"
+#include "tests/wine/common/wine_test_win32.h"
+#include "tests/wine/journeys/journey_win32.h"
+
+namespace {
+
+constexpr int kAreas = 999;
+
+struct Folder {
+    Folder()
+        : path(std::filesystem::temp_directory_path() /
+               ("zv_load_window_bench_" + std::to_string(GetCurrentProcessId()))) {
+        std::filesystem::create_directories(path);
+        const std::string bytes = scenery_corpus::SceneryCfg(kAreas);
+        std::ofstream(path / "scenery.cfg", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+HWND ChildWith(HWND window, int id, const wchar_t* className) {
+    std::vector<HWND> children;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND child : children)
+        if ((id != 0 && GetDlgCtrlID(child) == id) || (className && winetest::ClassOf(child) == className))
+            return child;
+    return nullptr;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Floor(benchmark::State& state) {
+    Folder folder;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadAll(folder.path / "scenery.cfg"));
+}
+
+// One start of Vornalk per iteration, untimed; the click and the load timed.
+void Window(benchmark::State& state) {
+    Folder folder;
+    journey::RegisteredFolder registered(folder.path.wstring());
+    if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
+    for (auto _ : state) {
+        winetest::ChildProcess editor;
+        if (!editor.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""))
+            return state.SkipWithError("Vornalk.exe did not start");
+        HWND main = nullptr, version = nullptr, open = nullptr, list = nullptr;
+        winetest::WaitFor([&] {
+            main = winetest::FindTopWindow(editor.Id(), [](HWND w) {
+                return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == L"Vornalk";
+            });
+            if (!main) return false;
+            version = ChildWith(main, int(window::ControlId::kOptFSVers0), nullptr);
+            open = ChildWith(main, int(window::ControlId::kCmdCFGOn), nullptr);
+            list = ChildWith(main, 0, WC_LISTVIEWW);
+            return version && open && list && IsWindowEnabled(version) && IsWindowVisible(open);
+        });
+        if (!version || !list) return state.SkipWithError("no FS2004 button or no list view in the window");
+        if (!IsWindowEnabled(version)) return state.SkipWithError("the FS2004 button stays disabled");
+        if (!open || !IsWindowVisible(open)) return state.SkipWithError("no button that opens the scenery panel");
+        const auto start = std::chrono::steady_clock::now();
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(open, BM_CLICK, 0, 0, SMTO_BLOCK, 20000, &ignored);
+        bool loaded = false;
+        while (!loaded && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            DWORD_PTR count = 0;
+            SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_BLOCK, 5000, &count);
+            loaded = count == kAreas && IsWindowVisible(list) && !GetUpdateRect(list, nullptr, FALSE) &&
+                     !GetUpdateRect(main, nullptr, FALSE);
+            if (!loaded) Sleep(1);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        editor.End();
+        if (!loaded) return state.SkipWithError("the list view did not show every area within 20 s");
+    }
+}
+
+BENCHMARK(Floor)->Name("SceneryLoad/999/Window/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(Window)->Name("SceneryLoad/999/Window")->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
