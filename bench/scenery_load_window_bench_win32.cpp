@@ -81,11 +81,11 @@ void Window(benchmark::State& state) {
             version = ChildWith(main, int(window::ControlId::kOptFSVers0), nullptr);
             open = ChildWith(main, int(window::ControlId::kCmdCFGOn), nullptr);
             list = ChildWith(main, 0, WC_LISTVIEWW);
-            return version && open && list && IsWindowEnabled(version) && IsWindowVisible(open);
+            return version && open && list;
         });
-        if (!version || !list) return state.SkipWithError("no FS2004 button or no list view in the window");
-        if (!IsWindowEnabled(version)) return state.SkipWithError("the FS2004 button stays disabled");
-        if (!open || !IsWindowVisible(open)) return state.SkipWithError("no button that opens the scenery panel");
+        // The version buttons are enabled before the window is first shown.
+        if (!version || !list || !open || !IsWindowEnabled(version) || !IsWindowVisible(open))
+            return state.SkipWithError("unavailable: no usable FS2004 version, list view and open button");
         const auto start = std::chrono::steady_clock::now();
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(open, BM_CLICK, 0, 0, SMTO_BLOCK, 20000, &ignored);

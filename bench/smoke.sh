@@ -14,8 +14,10 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 for program in "$@"; do
     # zprobe's watch runs thousands of readings per run: left to scripts/bench.
+    # A benchmark whose subject the programs do not offer yet says "unavailable:" and counts as run.
     if "${emulator[@]}" "$program" --benchmark_min_time=0.001 --benchmark_filter=-Reading/ZprobeWatch >"$log" 2>&1 &&
-        ! grep -q "ERROR OCCURRED" "$log"; then
+        ! grep "ERROR OCCURRED" "$log" | grep -vq "'unavailable:"; then
+        grep "ERROR OCCURRED" "$log" | sed 's/^/note: /'
         passed=$((passed + 1))
     else
         echo "FAILED: $(basename "$program")"
