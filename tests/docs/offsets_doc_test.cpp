@@ -4,65 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "module/control_table.h"
 #include "module/offset_table.h"
 #include "module/variable_table.h"
+#include "tests/docs/doc_tables.h"
 
 namespace module {
 namespace {
 
-using Row = std::vector<std::string>;
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(Trim(text.substr(start, end - start)));
-        if (end == std::string::npos) return parts;
-        start = end + separator.size();
-    }
-}
-
-uint32_t Number(const std::string& text) { return uint32_t(std::strtoul(text.c_str(), nullptr, 0)); }
-
-// The document's lines. Its path comes from this file's; under Wine the Unix root is drive Z:.
-std::vector<std::string> DocumentLines() {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("tests/docs/")) + "docs/offsets.md";
-    std::ifstream in(path);
-    if (!in) in.open("Z:" + path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The body rows of the first table after the line that starts with `after`.
-std::vector<Row> TableAfter(const std::vector<std::string>& lines, const std::string& after) {
-    std::vector<Row> rows;
-    size_t i = 0;
-    while (i < lines.size() && lines[i].rfind(after, 0) != 0) ++i;
-    while (i < lines.size() && lines[i].rfind("|", 0) != 0) ++i;
-    for (i += 2; i < lines.size() && lines[i].rfind("|", 0) == 0; ++i) {
-        Row cells = Split(lines[i].substr(1, lines[i].size() - 2), "|");
-        rows.push_back(cells);
-    }
-    return rows;
-}
+using doctables::Number;
+using doctables::Row;
+using doctables::Split;
+using doctables::TableAfter;
 
 // "T", "low", "raw", "T64", "C16", "C32", "T × k", "R × k".
 Source ParseSource(uint32_t id, const std::string& conversion) {
@@ -101,7 +58,7 @@ void ExpectEntry(uint32_t offset, uint32_t width, const Source& normal, const So
 class OffsetsDocument : public testing::Test {
 protected:
     void SetUp() override { ASSERT_GT(lines_.size(), 100u) << "docs/offsets.md was not read"; }
-    std::vector<std::string> lines_ = DocumentLines();
+    std::vector<std::string> lines_ = doctables::DocumentLines("offsets.md");
 };
 
 TEST_F(OffsetsDocument, DataAreaTableIsTheModules) {
