@@ -86,10 +86,11 @@ Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventS
       windows_(layout.size(), nullptr), highlighted_(layout.size(), false) {}
 
 Form::~Form() {
-    if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
+    if (!hwnd_) return;
+    // The model and the derived window are gone already: nothing may reach them any more.
+    destroying_ = true;
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
 }
 
 bool Form::Create(HINSTANCE instance, const FormFrame& frame, HWND owner, int x, int y) {
@@ -210,11 +211,13 @@ void Form::CreateToolTips() {
 }
 
 void Form::Dispatch(const Event& event) {
+    if (destroying_) return;
     model_.Handle(event);
     Render();
 }
 
 void Form::Render(bool full) {
+    if (destroying_) return;
     const std::vector<ControlId> changed = controls_.TakeChanged();
     rendering_ = true;
     if (full) {
@@ -323,11 +326,11 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
+        HWND hwnd = std::exchange(hwnd_, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         std::fill(windows_.begin(), windows_.end(), nullptr);
         OnDestroyed();
-        return 0;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     if (std::optional<LRESULT> handled = OnMessage(msg, wParam, lParam)) return *handled;
     switch (msg) {
@@ -454,7 +457,7 @@ LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     auto* self = reinterpret_cast<Form*>(ref);
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
     try {
-        const size_t row = self->RowOf(hwnd);
+        const size_t row = self->destroying_ ? self->layout_.size() : self->RowOf(hwnd);
         if (row < self->layout_.size()) return self->HandleControl(hwnd, row, msg, wParam, lParam);
     } catch (const std::exception& e) {
         ReportIf(true, std::string("exception in a control's procedure: ") + e.what());

@@ -125,6 +125,7 @@ private:
     platform::GdiRegion shownControls_;   // the shown controls but frames, for the background
     bool shownControlsStale_ = true;
 
+    bool destroying_ = false;  // in the destructor
     bool rendering_ = false;  // texts set while rendering raise EN_CHANGE; those are not user edits
     bool movingFocus_ = false;  // clicks the system makes while an arrow key moves the focus
     // The caret of an edited text box as the user left it, for putting it back after an undone edit.
