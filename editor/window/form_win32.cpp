@@ -403,6 +403,15 @@ void Form::OnCommand(UINT id, WORD code, HWND control) {
         // Enter and Escape from the dialog manager: the buttons that stand for them.
         const StartFlags flag = id == IDOK ? kDefaultButton : id == IDCANCEL ? kCancelButton : kNone;
         if (flag == kNone) return;
+        // Enter on a push button that has the focus clicks that one, as in every dialog.
+        const size_t focused = RowOf(GetFocus());
+        if (flag == kDefaultButton && focused < layout_.size() && layout_[focused].kind == ControlKind::kButton &&
+            layout_[focused].mouse != Mouse::kDragSource && std::any_of(layout_.begin(), layout_.end(), [](auto& r) {
+                return (r.flags & kDefaultButton) != 0;
+            })) {
+            Dispatch(Event::Click(layout_[focused].id));
+            return;
+        }
         for (const ControlLayout& row : layout_)
             if ((row.flags & flag) && controls_.Usable(row.id)) {
                 Dispatch(Event::Click(row.id));

@@ -129,6 +129,38 @@ TEST_F(AltEditorTest, EveryWayOutEnablesTheOwner) {
     }
 }
 
+// Enter clicks the focused push button, else the default one; Escape clicks the cancel button.
+class RecordingModel final : public EventSink {
+public:
+    explicit RecordingModel(std::vector<ControlId>& clicks) : clicks_(clicks) {}
+    void Handle(const Event& e) override {
+        if (e.kind == EventKind::kClick) clicks_.push_back(e.control);
+    }
+
+private:
+    std::vector<ControlId>& clicks_;
+};
+
+TEST_F(AltEditorTest, EnterAndEscapeStandForTheirButtons) {
+    std::vector<ControlId> clicks;
+    editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150, [&](ControlStore&) {
+        return std::make_unique<RecordingModel>(clicks);
+    });
+    ASSERT_TRUE(editor_);
+    const auto press = [&](ControlId focus, WPARAM key) {
+        SetFocus(editor_->Control(focus));
+        Key(focus, key);
+        PumpUntil([] { return false; }, 200);
+    };
+    press(ControlId::kEditTxtGndAlt, VK_RETURN);
+    press(ControlId::kEditTxtGndAlt, VK_ESCAPE);
+    press(ControlId::kEditCmdCancel, VK_RETURN);
+    press(ControlId::kEditCmdOK, VK_ESCAPE);
+    EXPECT_EQ(clicks, (std::vector<ControlId>{ControlId::kEditCmdOK, ControlId::kEditCmdCancel,
+                                              ControlId::kEditCmdCancel, ControlId::kEditCmdCancel}));
+    EXPECT_TRUE(editor_->IsOpen()) << "this model closes nothing";
+}
+
 // A model and a window whose handlers throw: the failure is reported and the window stays, also
 // when the close request is what failed.
 class ThrowingModel final : public EventSink {
