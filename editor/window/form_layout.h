@@ -159,6 +159,7 @@ constexpr bool RowsWellFormed(const ControlLayout (&rows)[N], const TwipRect& cl
 
 struct TwipPoint {
     int x, y;
+    bool operator==(const TwipPoint&) const = default;
 };
 constexpr TwipPoint Centre(const TwipRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
 

@@ -255,8 +255,8 @@ void Form::RenderControl(size_t i) {
             SetWindowTextW(control, wanted.c_str());
             if (row.kind == ControlKind::kEdit) {
                 // An undone edit keeps the caret where the user typed; a text set by the program
-                // puts it at the end.
-                int caret = int(wanted.size());
+                // puts it at the end, but a read-only box shows its text from the start.
+                int caret = state.locked ? 0 : int(wanted.size());
                 if (typedCaret_) caret = std::clamp(*typedCaret_ - (typedLength_ - int(wanted.size())), 0, caret);
                 SendMessageW(control, EM_SETSEL, WPARAM(caret), LPARAM(caret));
             }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/window/form_layout.h"
 #include "platform/dialogs.h"
 
 namespace window {
@@ -28,17 +29,11 @@ inline constexpr std::string_view kGndAltEditorInitialText = "0";
 inline constexpr std::string_view kGndAltEditorOk = "OK";          // cmdOK, left, the default button
 inline constexpr std::string_view kGndAltEditorCancel = "Cancel";  // cmdCancel, right, Escape
 
-struct TwipPoint {
-    int left = 0;
-    int top = 0;
-    bool operator==(const TwipPoint&) const = default;
-};
-
 // Where the editor opens: its right edge at the slot box's left edge, its top at the slot's top.
 // `mainWindow` is the main window's outer position on the screen, `slotBox` the slot's position
 // inside the main window, all in twips.
 constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, TwipPoint slotBox) {
-    return {mainWindow.left + slotBox.left - kGndAltEditorWidthTwips, mainWindow.top + slotBox.top};
+    return {mainWindow.x + slotBox.x - kGndAltEditorWidthTwips, mainWindow.y + slotBox.y};
 }
 
 class GndAltEditorModel {

@@ -1,6 +1,8 @@
 // frmMain on Win32: the form of kLayout over the main window's model, with what only this window
 // has: the wait cursor of the readings, the drag delay timer, the lines drawn between the corner
-// buttons, the width that opens and closes the scenery panel, and the questions of closing.
+// buttons, the width that opens and closes the scenery panel, and the questions of closing. The
+// scenery side is built here over the registry, the file system and the saver, with the area
+// table's list view and the ground altitude editor.
 #include "editor/window/main_window_win32.h"
 
 #include <windows.h>
@@ -8,14 +10,25 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
-#include "editor/window/basic_scenery_port.h"
+#include "editor/scenery/scenery_ports.h"
+#include "editor/scenery/scenery_saver.h"
+#include "editor/window/alt_editor_window_win32.h"
+#include "editor/window/area_list_win32.h"
 #include "editor/window/drag_win32.h"
 #include "editor/window/form_win32.h"
+#include "editor/window/gnd_alt_editor_form.h"
 #include "editor/window/layout.h"
 #include "editor/window/main_window_model.h"
 #include "editor/window/pictures_win32.h"
+#include "editor/window/scenery_panel_port.h"
+#include "platform/code_page_win32.h"
 #include "platform/dialogs_win32.h"
+#include "platform/file_system_win32.h"
+#include "platform/registry_win32.h"
 #include "platform/timer_win32.h"
 
 namespace window {
@@ -46,11 +59,13 @@ private:
     readings::PositionReader& inner_;
 };
 
-class MainWindow final : public Form {
+class MainWindow final : public Form, private SceneryWindow {
 public:
     MainWindow(readings::PositionReader& reader, const MainWindowHooks& hooks)
         : Form(kLayout, controls_, model_), hooks_(hooks), timer_(nullptr, kDragTimerId), reader_(reader),
-          scenery_(controls_, dialogs_), model_(controls_, dialogs_, timer_, reader_, scenery_) {}
+          fileBytes_(files_), saver_(files_, dialogs_), list_(codePage_, [this](const Event& e) { Dispatch(e); }),
+          scenery_(controls_, registry_, fileBytes_, dialogs_, saver_, codePage_, *this),
+          model_(controls_, dialogs_, timer_, reader_, scenery_) {}
 
     bool Open(HINSTANCE instance, int showCommand);
 
@@ -58,22 +73,46 @@ private:
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // The load step of the window, before the model starts.
     void OnCreated() override {
+        list_.Attach(Control(ControlId::kLstScenCFG), Dpi());
         if (hooks_.onLoad) hooks_.onLoad();
     }
     void OnRendered(bool full) override;
     void PaintBackground(HDC dc, const RECT& client) override;
+
+    // The scenery side's requests. The focus and the editor wait until the window shows the
+    // states of the event (its width above all).
+    void ShowTable(const scenery::AreaTable& table) override { list_.ShowTable(table); }
+    void ShowSelection(const scenery::AreaTable& table) override { list_.ShowSelection(table); }
+    void ShowRow(const scenery::AreaTable& table, size_t row) override { list_.ShowRow(table, row); }
+    void ShowToolTip(std::string_view title) override { list_.ShowToolTip(title); }
+    void Focus(ControlId id) override { pendingFocus_ = id; }
+    void OpenAltitudeEditor(std::string_view slotText) override { pendingEditor_ = std::string(slotText); }
+    void OpenEditor(const std::string& slotText);
 
     MainWindowHooks hooks_;
     platform::Win32Dialogs dialogs_;
     platform::Win32OneShotTimer timer_;
     WaitCursorReader reader_;
     ControlStore controls_{kLayout};
-    BasicSceneryPort scenery_;  // the scenery side, built with the model
+    platform::Win32Registry registry_;
+    platform::Win32FileSystem files_;
+    scenery::FileSystemBytes fileBytes_;
+    scenery::SceneryFileSaver saver_;
+    platform::Win32CodePage codePage_;
+    AreaListView list_;
+    SceneryPanelPort scenery_;  // the scenery side, built with the model
     MainWindowModel model_;
     platform::Icon bigIcon_, smallIcon_;
+    HINSTANCE instance_ = nullptr;
+
+    std::optional<ControlId> pendingFocus_;
+    std::optional<std::string> pendingEditor_;
+    platform::Win32Dialogs editorDialogs_;  // the editor's question is modal to the editor
+    std::unique_ptr<AltEditorWindow> editor_;
 };
 
 bool MainWindow::Open(HINSTANCE instance, int showCommand) {
+    instance_ = instance;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     bigIcon_ = MakeWindowIcon(GetSystemMetrics(SM_CXICON));
@@ -101,8 +140,13 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
     return true;
 }
 
-std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
+std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (list_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+            return std::nullopt;
+        }
         case WM_CREATE:
             timer_.SetWindow(Hwnd());
             dialogs_.SetOwner(Hwnd());
@@ -137,6 +181,32 @@ void MainWindow::OnRendered(bool full) {
         if (widths.size() > 1 && IsWindowVisible(Hwnd())) UpdateWindow(Hwnd());
     }
     if (full) SetOuterWidth(controls_.WidthTwips());
+    if (std::optional<ControlId> focus = std::exchange(pendingFocus_, std::nullopt)) {
+        HWND control = Control(*focus);
+        if (control && IsWindowVisible(control) && IsWindowEnabled(control)) SetFocus(control);
+    }
+    if (std::optional<std::string> slotText = std::exchange(pendingEditor_, std::nullopt)) OpenEditor(*slotText);
+}
+
+// frmGndAltEdit on the selected Flatten slot: its right edge at the slot's left edge, its top at
+// the slot's top; the main window stays disabled while it is open.
+void MainWindow::OpenEditor(const std::string& slotText) {
+    HWND slot = Control(SlotControl(scenery_.Panel().SelectedSlot()));
+    if (!slot) return;
+    RECT outer{}, box{};
+    GetWindowRect(Hwnd(), &outer);
+    GetWindowRect(slot, &box);
+    const auto twips = [&](int px) { return PixelsToTwips(px, Dpi()); };
+    const TwipPoint place = GndAltEditorPlacement({twips(outer.left), twips(outer.top)},
+                                                  {twips(box.left - outer.left), twips(box.top - outer.top)});
+    editor_.reset();
+    editor_ = AltEditorWindow::Open(instance_, Hwnd(), Px(place.x), Px(place.y), [&](ControlStore& controls) {
+        return std::make_unique<GndAltEditorForm>(controls, editorDialogs_, slotText, [this](const std::string& text) {
+            scenery_.ConfirmAltitude(text);
+            Render();
+        });
+    });
+    if (editor_) editorDialogs_.SetOwner(editor_->Hwnd());
 }
 
 void MainWindow::PaintBackground(HDC dc, const RECT& client) {

@@ -1,0 +1,461 @@
+// The scenery panel of the real Vornalk.exe, driven from another process with real mouse and
+// keyboard input: simulator installations in the prefix's registry pointing at fixture folders
+// (FS2004's with a space in its name), the version buttons, the area table read through the list
+// view's messages, rows chosen by click and by keyboard, a built line dragged onto a slot, a slot
+// cleared, a Flatten altitude changed in the ground altitude editor, the save compared byte for
+// byte with the expected file, a save refused by a read-only scenery.cfg, and the panel closed.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/scenery/panel_controller.h"
+#include "editor/window/controls.h"
+#include "editor/window/layout.h"
+#include "tests/wine/common/user_input_win32.h"
+#include "tests/wine/common/vornalk_driver_win32.h"
+#include "tests/wine/common/wine_test_win32.h"
+#if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
+#include "tests/wine/common/simulator_run_win32.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using window::ControlId;
+using winetest::kWaitMs;
+using winetest::MessageBoxSeen;
+using winetest::Text;
+using winetest::WaitFor;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Fixture(const std::string& name) { return ReadBytes(fs::path(ZV_SCENERY_FIXTURES) / name); }
+
+// The "EXE Path" of a simulator version, set for the life of the object; the value or the key
+// that was there before comes back afterwards.
+class SimulatorKey {
+public:
+    SimulatorKey(int version, const std::wstring& folder)
+        : key_(winetest::Wide(std::string(Row(version).registryKey))) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            existed_ = true;
+            wchar_t value[4096] = {};
+            DWORD bytes = sizeof value - sizeof(wchar_t), type = 0;
+            if (RegQueryValueExW(key, L"EXE Path", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) ==
+                ERROR_SUCCESS)
+                before_ = std::wstring(value);
+            RegCloseKey(key);
+        }
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        set_ = RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                              DWORD((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~SimulatorKey() {
+        if (!existed_) {
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, key_.c_str());
+            return;
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+        if (before_)
+            RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(before_->c_str()),
+                           DWORD((before_->size() + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key, L"EXE Path");
+        RegCloseKey(key);
+    }
+    SimulatorKey(const SimulatorKey&) = delete;
+    SimulatorKey& operator=(const SimulatorKey&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    static const scenery::SimulatorVersion& Row(int version) { return scenery::kVersions[size_t(version - 7)]; }
+    std::wstring key_;
+    bool existed_ = false;
+    std::optional<std::wstring> before_;
+    bool set_ = false;
+};
+
+// The slot boxes in slot order: Flatten.0 to Flatten.9, then Exclude.
+ControlId SlotId(int slot) { return slot < 10 ? window::TxtFlatten(slot) : ControlId::kTxtExclude; }
+
+class SceneryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
+        SetProcessDPIAware();
+        root_ = fs::temp_directory_path() / ("zv_scenery_window_" + std::to_string(GetCurrentProcessId()));
+        fs::remove_all(root_);
+        fs2004_ = root_ / "FS 2004";  // a space in the folder's name
+        fs2002_ = root_ / "FS2002";
+        fs::create_directories(fs2004_);
+        fs::create_directories(fs2002_);
+        std::ofstream(fs2004_ / "scenery.cfg", std::ios::binary) << Fixture("fs2004.cfg");
+        std::ofstream(fs2002_ / "scenery.cfg", std::ios::binary) << Fixture("fs2002.cfg");
+        keys_.push_back(std::make_unique<SimulatorKey>(9, fs2004_.wstring()));
+        keys_.push_back(std::make_unique<SimulatorKey>(8, fs2002_.wstring()));
+        for (const auto& key : keys_) ASSERT_TRUE(key->Set()) << "cannot write the simulator keys";
+        // No FS2000 in this installation; a key left by someone else would change what is enabled.
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, winetest::Wide(std::string(scenery::kVersions[0].registryKey)).c_str(), 0,
+                          KEY_READ, &key) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            GTEST_SKIP() << "the prefix holds an FS2000 key";
+        }
+
+        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""));
+        WaitForInputIdle(editor_.Handle(), kWaitMs);
+        ASSERT_TRUE(WaitFor([&] {
+            main_ = winetest::FindTopWindow(editor_.Id(), [](HWND w) {
+                return !GetParent(w) && Text(w) == L"Vornalk" && winetest::ClassOf(w) != L"#32770";
+            });
+            return main_ != nullptr && IsWindowVisible(main_);
+        }));
+        SetForegroundWindow(main_);
+    }
+
+    void TearDown() override {
+        editor_.End();
+        keys_.clear();
+        std::error_code ignored;
+        if (!root_.empty()) {
+            fs::permissions(fs2004_ / "scenery.cfg", fs::perms::owner_write, fs::perm_options::add, ignored);
+            fs::remove_all(root_, ignored);
+        }
+    }
+
+    HWND Control(ControlId id) const { return GetDlgItem(main_, int(id)); }
+    std::wstring TextOf(ControlId id) const { return Text(Control(id)); }
+    bool Enabled(ControlId id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+    bool Shown(ControlId id) const { return IsWindowVisible(Control(id)) != FALSE; }
+    bool Checked(ControlId id) const { return winetest::SendWithin(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    int Px(int twips) const { return window::TwipsToPixels(twips, 96); }
+    int OuterWidth() const {
+        RECT r{};
+        GetWindowRect(main_, &r);
+        return r.right - r.left;
+    }
+    winetest::RemoteListView List() const { return {Control(ControlId::kLstScenCFG), editor_.Id()}; }
+    std::vector<std::wstring> Slots() const {
+        std::vector<std::wstring> out;
+        for (int slot = 0; slot < 11; ++slot) out.push_back(TextOf(SlotId(slot)));
+        return out;
+    }
+    // The colour of the slot's background, as the screen shows it, right of any text.
+    COLORREF SlotColour(int slot) const {
+        RECT r{};
+        GetWindowRect(Control(SlotId(slot)), &r);
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, r.right - 6, (r.top + r.bottom) / 2);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    }
+
+    // A click with the real mouse; the window has handled it once it answers a message again.
+    void ClickOn(HWND control) {
+        ASSERT_TRUE(winetest::Click(control)) << "the control is not under the pointer";
+        Settle();
+    }
+    void ClickAt(POINT p) {
+        ASSERT_TRUE(winetest::ClickAt(p));
+        Settle();
+    }
+    void Settle() const { winetest::SendWithin(main_, WM_NULL, 0, 0, 3000); }
+    // A click whose handling asks or tells something: the box it opens.
+    MessageBoxSeen ClickForBox(HWND control) {
+        EXPECT_TRUE(winetest::Click(control));
+        std::optional<MessageBoxSeen> box = winetest::WaitForMessageBox(editor_.Id());
+        return box.value_or(MessageBoxSeen{});
+    }
+    void Answer(const MessageBoxSeen& box, int button) {
+        ASSERT_TRUE(box.hwnd) << "no message box";
+        ASSERT_TRUE(winetest::AnswerMessageBox(box, button));
+        Settle();
+    }
+    // Hardware input reaches the window in its own time: wait for what it does.
+    void ClickRow(int item) {
+        const RECT r = List().ItemRect(item);
+        ClickAt(POINT{r.left + 30, (r.top + r.bottom) / 2});
+        ASSERT_TRUE(WaitFor([&] { return List().Selected() == item; }, 5000)) << "row " << item << " not selected";
+    }
+
+    void OpenPanel() {
+        ClickOn(Control(ControlId::kCmdCFGOn));
+        ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kWideWidth); }, 5000));
+    }
+
+    fs::path root_, fs2004_, fs2002_;
+    std::vector<std::unique_ptr<SimulatorKey>> keys_;
+    winetest::ChildProcess editor_;
+    HWND main_ = nullptr;
+};
+
+// Columns of the table by position.
+constexpr int kTitle = 0, kPriority = 5, kFlatten0 = 10, kExclude = 20, kModified = 21;
+
+TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
+    // FS2004 and FS2002 have a scenery.cfg with [General] entries; FS2000 is not installed.
+    EXPECT_TRUE(Enabled(ControlId::kOptFSVers0));
+    EXPECT_TRUE(Enabled(ControlId::kOptFSVers1));
+    EXPECT_FALSE(Enabled(ControlId::kOptFSVers2));
+    for (ControlId v : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2})
+        EXPECT_FALSE(Checked(v));
+    EXPECT_EQ(TextOf(ControlId::kOptFSVers0), L"FS2004");
+    EXPECT_EQ(OuterWidth(), Px(window::kNarrowWidth));
+    EXPECT_EQ(List().Columns(), 0);
+
+    OpenPanel();
+    EXPECT_TRUE(Checked(ControlId::kOptFSVers0)) << "the newest usable version";
+    EXPECT_FALSE(Shown(ControlId::kCmdCFGOn));
+    EXPECT_TRUE(Shown(ControlId::kCmdCFGOff));
+    winetest::RemoteListView list = List();
+    ASSERT_EQ(list.Columns(), 22);
+    for (const scenery::Column& c : scenery::kColumns) EXPECT_EQ(list.ColumnWidth(c.pos), Px(c.widthTwips)) << c.pos;
+    // Sorted by layer, highest first; the title in the system code page (0xFC is ü).
+    EXPECT_EQ(list.Column(kTitle),
+              (std::vector<std::wstring>{L"Z\u00FCrich Airport", L"Innsbruck", L"Salzburg", L"Default Terrain"}));
+    EXPECT_EQ(list.Column(kPriority), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
+    EXPECT_EQ(list.Column(kModified), (std::vector<std::wstring>(4, L"NO")));
+    EXPECT_EQ(list.Text(1, kExclude), L"") << "a bare Exclude= is an empty value";
+    EXPECT_EQ(list.Selected(), 0);
+    EXPECT_TRUE(list.State(0, LVIS_DROPHILITED));
+    const std::vector<std::wstring> zurich = Slots();
+    EXPECT_EQ(zurich[0], L"1400,N47 28.00,E8 32.00,N47 28.00,E8 34.00,N47 26.00,E8 34.00,N47 26.00,E8 32.00");
+    EXPECT_EQ(zurich[10], L"N47 28.00,E8 32.00,N47 26.00,E8 34.00,all");
+
+    // A click on a row shows its slots and moves the drop highlight; the arrow keys select as well.
+    ClickRow(2);
+    EXPECT_EQ(list.Text(list.Selected(), kTitle), L"Salzburg");
+    EXPECT_TRUE(list.State(2, LVIS_DROPHILITED));
+    EXPECT_FALSE(list.State(0, LVIS_DROPHILITED));
+    EXPECT_EQ(Slots(), std::vector<std::wstring>(11));
+    ASSERT_TRUE(winetest::WaitForFocus(list.Hwnd()));
+    ASSERT_TRUE(winetest::PressKey(VK_HOME));
+    ASSERT_TRUE(WaitFor([&] { return list.Selected() == 0 && Slots() == zurich; }, 5000))
+        << "Home selects the first row";
+    EXPECT_TRUE(list.State(0, LVIS_DROPHILITED));
+
+    // The pointer over a row shows its Title as the table's tool tip.
+    const RECT row1 = list.ItemRect(1);
+    ASSERT_TRUE(winetest::GlideTo(POINT{row1.left + 40, (row1.top + row1.bottom) / 2}, 4));
+    EXPECT_TRUE(WaitFor([&] {
+        for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+            if (winetest::ClassOf(w) == L"tooltips_class32" && list.ToolTip(w, main_) == L"Innsbruck") return true;
+        return false;
+    }, 5000)) << "no tool tip of the table says Innsbruck";
+
+    // A hidden column stays hidden when the user drags the divider where it lies.
+    HWND header = reinterpret_cast<HWND>(winetest::SendWithin(list.Hwnd(), LVM_GETHEADER, 0, 0));
+    RECT headerRect{};
+    GetWindowRect(header, &headerRect);
+    int divider = headerRect.left;
+    for (int c = 0; c <= kPriority; ++c) divider += list.ColumnWidth(c);
+    const int y = (headerRect.top + headerRect.bottom) / 2;
+    ASSERT_TRUE(winetest::MoveTo(POINT{divider, y}));
+    ASSERT_TRUE(winetest::LeftDown());
+    ASSERT_TRUE(winetest::GlideTo(POINT{divider + 60, y}, 6));
+    ASSERT_TRUE(winetest::LeftUp());
+    Sleep(300);
+    Settle();
+    for (const scenery::Column& c : scenery::kColumns) {
+        if (c.widthTwips != 0) continue;
+        EXPECT_EQ(list.ColumnWidth(c.pos), 0) << "column " << c.pos << " opened";
+    }
+
+    // FS2002's table after a click on its button.
+    ClickOn(Control(ControlId::kOptFSVers1));
+    ASSERT_TRUE(WaitFor([&] { return Checked(ControlId::kOptFSVers1) && list.Count() == 2; }, 5000));
+    EXPECT_FALSE(Checked(ControlId::kOptFSVers0));
+    EXPECT_EQ(list.Column(kTitle), (std::vector<std::wstring>{L"Seattle", L"Default Scenery"}));
+}
+
+#if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
+
+class SceneryJourney : public SceneryWindowTest {
+protected:
+    void TearDown() override {
+        sim_.reset();
+        SceneryWindowTest::TearDown();
+    }
+    // Puts the aircraft at `at` above ground of `feet` and presses `button` to read it.
+    void ReadAt(const std::string& at, int feet, ControlId button) {
+        sim_.reset();
+        sim_ = std::make_unique<winetest::SimulatorRun>(ZV_MODULE_DLL, ZV_SIMHOST_EXE,
+                                                        "--at " + at + " --ground " + std::to_string(feet));
+        ASSERT_TRUE(sim_->Ready());
+        ASSERT_TRUE(winetest::SendWithin(Control(button), BM_CLICK, 0, 0, 10000) >= 0);
+        Settle();
+    }
+    void BuildLine() {
+        HWND button = Control(ControlId::kCmdDragLine);
+        winetest::SendWithin(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+        winetest::SendWithin(button, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    }
+    std::unique_ptr<winetest::SimulatorRun> sim_;
+};
+
+TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
+    // A Flatten line from two corners read in the simulator.
+    ReadAt("47.8,13.0", 1411, ControlId::kCmdNW);
+    winetest::SendWithin(Control(ControlId::kCmdGndAlt), BM_CLICK, 0, 0, 10000);
+    ReadAt("47.78,13.02", 1411, ControlId::kCmdSE);
+    sim_.reset();
+    BuildLine();
+    const std::wstring line = TextOf(ControlId::kTxtCFGLine);
+    ASSERT_EQ(line, L"Flatten.0=1411,N47 48.00,E13 0.00,N47 48.00,E13 1.20,N47 46.79,E13 1.20,N47 46.79,E13 0.00");
+
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ClickRow(2);  // Salzburg, no slot values
+    ASSERT_EQ(list.Text(list.Selected(), kTitle), L"Salzburg");
+
+    // Held for half a second the line button starts the drag; over Flatten.5 the slot lights up,
+    // and the drop packs the line into Flatten.0.
+    HWND lineButton = Control(ControlId::kCmdDragLine);
+    ASSERT_TRUE(winetest::MoveTo(winetest::CentreOf(lineButton)));
+    ASSERT_TRUE(winetest::LeftDown());
+    ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; }, 3000));
+    HWND slot5 = Control(window::TxtFlatten(5));
+    ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(slot5), 16));
+    EXPECT_TRUE(WaitFor([&] { return SlotColour(5) == GetSysColor(COLOR_HIGHLIGHT); }, 3000))
+        << "the slot under the drag is highlighted";
+    EXPECT_EQ(SlotColour(4), GetSysColor(COLOR_WINDOW));
+    ASSERT_TRUE(winetest::LeftUp());
+    ASSERT_TRUE(WaitFor([&] { return TextOf(window::TxtFlatten(0)) == line.substr(10); }, 5000));
+    EXPECT_EQ(TextOf(window::TxtFlatten(5)), L"");
+    EXPECT_EQ(list.Text(2, kModified), L"YES");
+    EXPECT_EQ(list.Text(2, kFlatten0), line.substr(10));
+    EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+    EXPECT_EQ(SlotColour(5), GetSysColor(COLOR_WINDOW));
+
+    // A release elsewhere stores nothing.
+    ASSERT_TRUE(winetest::MoveTo(winetest::CentreOf(lineButton)));
+    ASSERT_TRUE(winetest::LeftDown());
+    ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; }, 3000));
+    ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(list.Hwnd()), 8));
+    ASSERT_TRUE(winetest::LeftUp());
+    EXPECT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Generate SCENERY.CFG Line"; }, 3000));
+    Sleep(300);
+    Settle();
+    EXPECT_EQ(TextOf(window::TxtFlatten(1)), L"");
+    EXPECT_EQ(list.Text(2, kFlatten0 + 1), L"");
+
+    // Zürich: its Exclude slot cleared after "Clear line?".
+    ClickRow(0);
+    ClickOn(Control(ControlId::kTxtExclude));
+    MessageBoxSeen box = ClickForBox(Control(ControlId::kCmdDelFlat));
+    EXPECT_EQ(box.title, L"Warning");
+    EXPECT_EQ(box.text, L"Clear line?");
+    Answer(box, IDYES);
+    EXPECT_EQ(TextOf(ControlId::kTxtExclude), L"");
+    EXPECT_EQ(list.Text(0, kModified), L"YES");
+
+    // Its Flatten.0 altitude changed in the ground altitude editor, opened by a double-click.
+    HWND slot0 = Control(window::TxtFlatten(0));
+    ASSERT_TRUE(winetest::DoubleClick(slot0));
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        editor = winetest::FindTopWindow(editor_.Id(), [](HWND w) { return Text(w) == L"Ground Altitude"; });
+        return editor && IsWindowVisible(editor);
+    }));
+    RECT editorRect{}, slotRect{};
+    GetWindowRect(editor, &editorRect);
+    GetWindowRect(slot0, &slotRect);
+    EXPECT_EQ(editorRect.right, slotRect.left);
+    EXPECT_EQ(editorRect.top, slotRect.top);
+    EXPECT_EQ(editorRect.right - editorRect.left, Px(1815));
+    EXPECT_EQ(editorRect.bottom - editorRect.top, Px(1095));
+    EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window waits for the editor";
+    HWND box0 = GetDlgItem(editor, int(ControlId::kEditTxtGndAlt));
+    EXPECT_EQ(Text(box0), L"1400");
+    ASSERT_TRUE(winetest::TypeOver(box0, L"1450"));
+    ASSERT_TRUE(WaitFor([&] { return Text(box0) == L"1450"; }, 3000));
+    ASSERT_TRUE(winetest::PressKey(VK_RETURN));  // Enter is OK
+    std::optional<MessageBoxSeen> question = winetest::WaitForMessageBox(editor_.Id());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text, L"Modify existing values, continue?");
+    Answer(*question, IDYES);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor) && IsWindowEnabled(main_); }, 5000));
+    EXPECT_EQ(TextOf(window::TxtFlatten(0)),
+              L"1450,N47 28.00,E8 32.00,N47 28.00,E8 34.00,N47 26.00,E8 34.00,N47 26.00,E8 32.00");
+
+    // The save: the backup holds the old file, scenery.cfg the expected bytes, the table reloaded.
+    box = ClickForBox(Control(ControlId::kCmdSave));
+    EXPECT_EQ(box.title, L"Saving SCENERY.CFG");
+    EXPECT_EQ(box.text, L"Are you sure?");
+    Answer(box, IDYES);
+    std::optional<MessageBoxSeen> renamed = winetest::WaitForMessageBox(editor_.Id());
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->text, L"Old SCENERY.CFG will be renamed in " +
+                                 winetest::Wide(winetest::WindowsPath((fs2004_ / "SCENERY_Vornalk.CFG").string())));
+    Answer(*renamed, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return list.Text(0, kModified) == L"NO"; }, 5000));
+    const std::string expected = Fixture("fs2004_saved.cfg");
+    EXPECT_EQ(ReadBytes(fs2004_ / "scenery.cfg"), expected);
+    EXPECT_EQ(ReadBytes(fs2004_ / "SCENERY_Vornalk.CFG"), Fixture("fs2004.cfg"));
+    EXPECT_FALSE(fs::exists(fs2004_ / "~Vornalk~"));
+    EXPECT_EQ(list.Column(kModified), (std::vector<std::wstring>(4, L"NO")));
+
+    // A read-only scenery.cfg: a notice, and the file as it was; the edit stays for another try.
+    ClickRow(2);
+    ClickOn(Control(window::TxtFlatten(0)));
+    box = ClickForBox(Control(ControlId::kCmdDelFlat));
+    Answer(box, IDYES);
+    ASSERT_EQ(list.Text(2, kModified), L"YES");
+    fs::permissions(fs2004_ / "scenery.cfg", fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_TRUE(GetFileAttributesW((fs2004_ / "scenery.cfg").c_str()) & FILE_ATTRIBUTE_READONLY);
+    box = ClickForBox(Control(ControlId::kCmdSave));
+    EXPECT_EQ(box.text, L"Are you sure?");
+    Answer(box, IDYES);
+    renamed = winetest::WaitForMessageBox(editor_.Id());
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->text, L"Old SCENERY.CFG will be renamed in " +
+                                 winetest::Wide(winetest::WindowsPath((fs2004_ / "SCENERY_Vornalk[1].CFG").string())));
+    Answer(*renamed, IDOK);
+    std::optional<MessageBoxSeen> failed = winetest::WaitForMessageBox(editor_.Id());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->title, L"Saving SCENERY.CFG");
+    EXPECT_NE(failed->text.find(L"FS 2004\\SCENERY.CFG"), std::wstring::npos) << "the notice names the file";
+    EXPECT_NE(failed->text.find(L"read-only"), std::wstring::npos) << "and the reason";
+    Answer(*failed, IDOK);
+    EXPECT_EQ(ReadBytes(fs2004_ / "SCENERY_Vornalk[1].CFG"), expected) << "the backup is made before anything else";
+    EXPECT_FALSE(fs::exists(fs2004_ / "~Vornalk~"));
+    EXPECT_EQ(ReadBytes(fs2004_ / "scenery.cfg"), expected);
+    EXPECT_EQ(list.Text(2, kModified), L"YES");
+
+    // Closing the panel asks first: No keeps it open and wide, Yes closes and narrows it.
+    box = ClickForBox(Control(ControlId::kCmdCFGOff));
+    EXPECT_EQ(box.title, L"Warning");
+    EXPECT_EQ(box.text, L"Scenery.cfg has been modified. Discard changes?");
+    Answer(box, IDNO);
+    EXPECT_EQ(OuterWidth(), Px(window::kWideWidth));
+    EXPECT_EQ(list.Count(), 4);
+    box = ClickForBox(Control(ControlId::kCmdCFGOff));
+    Answer(box, IDYES);
+    ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kNarrowWidth); }, 5000));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Columns(), 0);
+    EXPECT_TRUE(Shown(ControlId::kCmdCFGOn));
+}
+
+#endif
+
+}  // namespace
