@@ -50,8 +50,13 @@ static_assert(LogRanksArePermutation(), "kLoggedLibraries: every log position is
 // "<logName> found at 0x%08x\n": eight lower-case hex digits, 00000000 when the library is absent.
 std::string FoundLine(std::string_view logName, uint32_t loadAddress);
 
-// One burst of lines. The log is a Windows text file that users open in Notepad: a line's final
-// "\n" goes to the file as CR LF. When the file cannot be opened (folder missing, file locked) the
+// "value found at %d\n" for a memory search hit, the address as a signed 32-bit decimal, into
+// `line`; answers the line's length.
+inline constexpr size_t kHitLineCapacity = 32;
+size_t FormatHitLine(uint32_t address, char (&line)[kHitLineCapacity]);
+
+// One burst of lines. The log is a Windows text file that users open in Notepad: each "\n" goes
+// to the file as CR LF. When the file cannot be opened (folder missing, file locked) the
 // burst writes nothing.
 class LogBurst {
 public:
@@ -62,10 +67,17 @@ public:
     LogBurst& operator=(const LogBurst&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
-    void Write(std::string_view line) noexcept;
+    // Every "\n" of the text ends a line. Lines are collected and written in large pieces, so that a
+    // burst of many lines (the hits of a search) costs little more than its bytes.
+    void Write(std::string_view text) noexcept;
 
 private:
+    static constexpr size_t kPieceSize = 8 * 1024;
+    void Flush() noexcept;
+
     std::FILE* file_ = nullptr;
+    char piece_[kPieceSize];
+    size_t used_ = 0;
 };
 
 // The log as request servicing sees it: Open to Close is one burst, appended to the file.

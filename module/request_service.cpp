@@ -12,12 +12,12 @@
 #include "module/request_service.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "module/module_log.h"
 #include "module/offset_map.h"
 #include "module/side_effects.h"
 #include "protocol/records.h"
@@ -104,9 +104,8 @@ public:
     explicit HitLog(ModuleLog& log) : log_(log) {}
     void Hit(uint32_t address) {
         if (!lines_) lines_.emplace(log_);
-        char line[48];
-        const int length = std::snprintf(line, sizeof line, "value found at %d\n", int32_t(address));
-        lines_->Write(std::string_view(line, size_t(length)));
+        char line[kHitLineCapacity];
+        lines_->Write(std::string_view(line, FormatHitLine(address, line)));
     }
 
 private:
@@ -158,33 +157,43 @@ private:
         return std::memcmp(at + 1, pattern_.data() + 1, pattern_.size() - 1) == 0;
     }
 
-    void Rising(uint64_t address, uint64_t end) {
-        for (;;) {
+    // The candidates from `first` to `last` whose pattern can be read, region by region upward:
+    // calls `run(bytes, from, to)` for each stretch of them.
+    template <typename Run>
+    void ForEachReadableStretch(uint64_t first, uint64_t last, Run run) {
+        for (uint64_t address = first;;) {
             const platform::MemoryRegion region = memory_.Region(uint32_t(address));
-            uint64_t last = std::min(region.end - 1, end);
-            if (region.readable && Fit(region, address, last)) {
-                const uint8_t* base = region.bytes + (address - region.base);
-                const uint8_t* p = base;
-                const uint8_t* const stop = base + (last - address + 1);
-                while (p < stop && (p = static_cast<const uint8_t*>(std::memchr(p, pattern_[0], size_t(stop - p))))) {
-                    if (Matches(p)) hits_.Hit(uint32_t(address + uint64_t(p - base)));
-                    ++p;
-                }
-            }
-            if (region.end > end) return;
+            uint64_t to = std::min(region.end - 1, last);
+            if (region.readable && Fit(region, address, to)) run(region.bytes + (address - region.base), address, to);
+            if (region.end > last) return;
             address = region.end;
         }
     }
 
-    void Falling(uint64_t address, uint64_t end) {
-        for (;;) {
-            const platform::MemoryRegion region = memory_.Region(uint32_t(address));
-            const uint64_t first = std::max(region.base, end);
-            uint64_t last = address;
-            if (region.readable && Fit(region, first, last)) ScanDown(region.bytes + (first - region.base), first, last);
-            if (region.base <= end) return;
-            address = region.base - 1;
-        }
+    void Rising(uint64_t start, uint64_t end) {
+        ForEachReadableStretch(start, end, [&](const uint8_t* base, uint64_t from, uint64_t to) {
+            const uint8_t* p = base;
+            const uint8_t* const stop = base + (to - from + 1);
+            while (p < stop && (p = static_cast<const uint8_t*>(std::memchr(p, pattern_[0], size_t(stop - p))))) {
+                if (Matches(p)) hits_.Hit(uint32_t(from + uint64_t(p - base)));
+                ++p;
+            }
+        });
+    }
+
+    // The memory manager tells where a run of pages ends, not where it began: the walk goes upward
+    // and the stretches are then searched from the top.
+    void Falling(uint64_t start, uint64_t end) {
+        struct Stretch {
+            const uint8_t* bytes;
+            uint64_t from;
+            uint64_t to;
+        };
+        std::vector<Stretch> stretches;
+        ForEachReadableStretch(end, start, [&](const uint8_t* base, uint64_t from, uint64_t to) {
+            stretches.push_back({base, from, to});
+        });
+        for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) ScanDown(it->bytes, it->from, it->to);
     }
 
     // Hits among the candidates first..last in falling order: each chunk from the top is searched

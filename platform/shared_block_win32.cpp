@@ -4,10 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/sim_memory_win32.h"
-
 namespace platform {
 namespace {
+
+// Written through to the client's mapping: a copy-on-write page would keep the answers from it.
+bool SharedWritable(DWORD protect) {
+    if (protect & (PAGE_GUARD | PAGE_NOACCESS)) return false;
+    return (protect & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE)) != 0;
+}
 
 // The bytes of the view from its start, at most maxSize, when every page of them can be written;
 // 0 when one cannot. The view ends where the memory manager's regions stop belonging to it.
@@ -18,7 +22,7 @@ uint32_t WritableViewSize(const void* view, uint32_t maxSize) {
         MEMORY_BASIC_INFORMATION info{};
         if (VirtualQuery(reinterpret_cast<const void*>(cursor), &info, sizeof info) != sizeof info) break;
         if (info.AllocationBase != view || info.RegionSize == 0) break;
-        if (info.State != MEM_COMMIT || !ProtectionAllows(info.Protect, Access::kWrite)) return 0;
+        if (info.State != MEM_COMMIT || !SharedWritable(info.Protect)) return 0;
         cursor = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
     }
     return uint32_t(std::min<uintptr_t>(cursor - start, maxSize));

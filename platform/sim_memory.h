@@ -36,8 +36,10 @@ class SimMemory {
 public:
     virtual ~SimMemory() = default;
 
-    // The region that holds `address`: always non-empty and holding it. Unreachable addresses come
-    // as regions that are neither readable nor writable, as wide as known, so that walks skip them.
+    // The region that holds `address`: always non-empty and holding it; it may begin later than
+    // the memory manager's run of like pages (at the page of `address`), but it reaches to the
+    // run's end. Unreachable addresses come as regions that are neither readable nor writable, as
+    // wide as known, so that walks skip them.
     virtual MemoryRegion Query(uint32_t address) = 0;
 
     // Where `size` bytes from `address` are in this process when all of them allow the access,

@@ -79,6 +79,37 @@ TEST_F(ModuleLogFile, MissingFolderWritesNothingAndDoesNotFail) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
 }
 
+TEST_F(ModuleLogFile, ManyLinesInOneWriteAndLinesLongerThanAPiece) {
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "value found at " + std::to_string(i) + "\n";
+    const std::string longLine(20000, 'x');
+    {
+        LogBurst burst(path_.c_str(), LogBurst::Mode::kCreate);
+        burst.Write(many);
+        burst.Write(longLine + "\n");
+        burst.Write("no line end");
+    }
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) expected += "value found at " + std::to_string(i) + "\r\n";
+    expected += longLine + "\r\nno line end";
+    EXPECT_EQ(Contents(), expected);
+}
+
+TEST(ModuleLogLines, HitLinesPrintTheAddressAsASignedDecimal) {
+    const std::pair<uint32_t, std::string> cases[] = {
+        {0, "value found at 0\n"},
+        {1234, "value found at 1234\n"},
+        {0x7FFFFFFF, "value found at 2147483647\n"},
+        {0x80000000, "value found at -2147483648\n"},
+        {0x90000010, "value found at -1879048176\n"},
+        {0xFFFFFFFF, "value found at -1\n"},
+    };
+    for (const auto& [address, text] : cases) {
+        char line[kHitLineCapacity];
+        EXPECT_EQ(std::string(line, FormatHitLine(address, line)), text);
+    }
+}
+
 TEST(ModuleLogLines, LoadAddressesInEightLowerCaseDigits) {
     EXPECT_EQ(FoundLine("Global", 0x1000ABCD), "Global found at 0x1000abcd\n");
     EXPECT_EQ(FoundLine("Traffic", 0), "Traffic found at 0x00000000\n");
