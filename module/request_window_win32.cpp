@@ -8,6 +8,7 @@
 #include "module/module_shell.h"
 #include "module/request_block.h"
 #include "module/request_service.h"
+#include "platform/fault_guard_win32.h"
 #include "platform/panel_services_win32.h"
 #include "platform/shared_block_win32.h"
 #include "platform/sim_memory_win32.h"
@@ -21,13 +22,28 @@ UINT gRequestMessage = 0;  // 0 until registered; message 0 (WM_NULL) must never
 
 constexpr size_t kAtomNameBufferSize = 260;
 
+// Serves under the fault frame. Every test before a copy leaves a window in which another thread of
+// the simulator can free or protect the memory, and a page of a client's file can fail to come in:
+// such a fault ends the batch with answer 0. The log that the batch had open is closed and the
+// regions it remembered are forgotten; views and handles belong to the caller, whose destructors
+// run as usual, so the next request is served as if nothing had happened.
+template <typename Serve>
+LRESULT Guarded(ModuleContext& context, Serve serve) {
+    uint32_t answer = 0;
+    if (platform::RunGuarded([&] { answer = serve(); })) return LRESULT(answer);
+    context.memory.AbandonBatches();
+    context.log.Close();
+    return 0;
+}
+
 LRESULT ServeNamedBlock(WPARAM wParam) {
     char name[kAtomNameBufferSize] = {};
     if (GlobalGetAtomNameA(ATOM(LOWORD(wParam)), name, int(sizeof name)) == 0) return 0;
     const platform::OpenedBlock opened = platform::OpenedBlock::Open(name, protocol::kBlockSize);
     if (!opened) return 0;
     RequestBlock block(opened.Bytes());
-    return LRESULT(ServeBlock(block, Context()));
+    ModuleContext& context = Context();
+    return Guarded(context, [&] { return ServeBlock(block, context); });
 }
 
 // The module's image (code, data and with them the cells, the store and the high tables) and the
@@ -58,7 +74,10 @@ private:
 };
 
 // Any process on the desktop may send an address: the block is only what can be reached there.
-LRESULT ServeBlockAt(LPARAM lParam) { return LRESULT(module::ServeBlockAt(uint32_t(lParam), Context())); }
+LRESULT ServeBlockAt(LPARAM lParam) {
+    ModuleContext& context = Context();
+    return Guarded(context, [&] { return module::ServeBlockAt(uint32_t(lParam), context); });
+}
 
 LRESULT CALLBACK RequestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {

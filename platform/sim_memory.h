@@ -96,6 +96,13 @@ public:
         SimMemory& memory_;
     };
 
+    // For a batch that a fault ended before its Batch objects went: forgets what it remembered,
+    // so that the next batch asks the memory manager afresh.
+    void AbandonBatches() {
+        batchDepth_ = 0;
+        Forget();
+    }
+
     // How many times Query was called: for tests and benchmarks of the batch memory.
     uint64_t QueryCount() const { return queries_; }
 
