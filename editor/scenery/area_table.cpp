@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace scenery {
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
 
 std::string AreaSection(int n) {
     std::string digits = std::to_string(n);
@@ -13,20 +20,47 @@ std::string AreaSection(int n) {
     return "Area." + digits;
 }
 
-int LayerNumber(std::string_view text) {
-    const bool plus = text.starts_with('+');
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || (plus && text.front() == '-')) return 0;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
+double LayerNumber(std::string_view text) {
+    // The number's form is checked here; from_chars takes neither a plus sign nor "12." or ".5".
+    size_t i = 0;
+    std::string plain;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') plain += '-';
+        ++i;
+    }
+    size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) plain += text[i];
+    if (i < text.size() && text[i] == '.') {
+        plain += digits ? "." : "0.";
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits) plain += text[i];
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        plain += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+        size_t exponentDigits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits) plain += text[i];
+        if (exponentDigits == 0) return 0;
+    }
+    if (i != text.size()) return 0;
+    if (plain.back() == '.') plain += '0';
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) return 0;
+    return value == 0 ? 0 : value;  // no negative zero
 }
 
-std::string StrLayer(int layer) {
+std::string LayerText(double layer) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", layer);
+    return text;
+}
+
+std::string StrLayer(double layer) {
     // The number's text in a field of three characters, left-aligned; then "0" put in front and
     // the field cut to three again below 100, and once more below 10.
-    std::string field = std::to_string(layer);
+    std::string field = LayerText(layer);
     field.resize(3, ' ');
     if (layer < 100) field = ("0" + field).substr(0, 3);
     if (layer < 10) field = ("0" + field).substr(0, 3);

@@ -104,12 +104,15 @@ struct AreaRow {
 // The section name of area n: "Area." and n as three digits with leading zeros (Area.001).
 std::string AreaSection(int n);
 
-// The layer of an area as the loader takes it: a decimal whole number with an optional sign;
-// a missing, non-numeric or out-of-range value is layer 0.
-int LayerNumber(std::string_view text);
+// The layer of an area as the loader takes it: a decimal number (an optional sign, digits with an
+// optional decimal part, an optional exponent); a missing value or one that is no number is layer 0.
+double LayerNumber(std::string_view text);
+
+// A layer written back as text: decimal, up to 15 significant digits (012 gives "12", 1.50 "1.5").
+std::string LayerText(double layer);
 
 // The layer as exactly three characters: 7 gives "007", 42 "042", 123 "123", 1000 "100".
-std::string StrLayer(int layer);
+std::string StrLayer(double layer);
 
 class AreaTable {
 public:

@@ -129,7 +129,7 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
 
     // First pass: the rows, keyed by section, up to the first section without a Title; the
     // highest layer.
-    int highest = 0;
+    double highest = 0;
     for (int n = 1; n <= kAreaSections; ++n) {
         std::string section = AreaSection(n);
         std::string title = file.GetString(section, "Title");
@@ -142,15 +142,15 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
     // Second pass: every column's value; the last row of the highest layer is selected.
     for (size_t row = 0; row < table_.Rows().size(); ++row) {
         AreaRow& area = table_.Rows()[row];
-        const int layer = LayerNumber(file.GetString(area.section, "Layer"));
+        const double layer = LayerNumber(file.GetString(area.section, "Layer"));
         for (const Column& column : kColumns) {
             std::string& value = area.values[size_t(column.pos)];
             switch (column.source) {
                 case Source::kFileValue: value = file.GetString(area.section, column.key); break;
                 case Source::kActivePic: value = file.GetString(area.section, "Active") == "TRUE" ? "A" : ""; break;
-                case Source::kLayer: value = std::to_string(layer); break;
+                case Source::kLayer: value = LayerText(layer); break;
                 case Source::kStrLayer: value = StrLayer(layer); break;
-                case Source::kPriority: value = std::to_string(highest - layer + 1); break;
+                case Source::kPriority: value = LayerText(highest - layer + 1); break;
                 case Source::kEmpty: value.clear(); break;
                 case Source::kModified: break;  // "NO" from the first pass
             }
@@ -216,7 +216,11 @@ void PanelController::OnSlotClick(int slot) {
 }
 
 bool PanelController::OnSlotDoubleClick(int slot) {
-    return SlotUsable(slot) && kSlots[size_t(slot)].altitudeEditor && !slots_[size_t(slot)].text.empty();
+    if (!SlotUsable(slot) || !kSlots[size_t(slot)].altitudeEditor || slots_[size_t(slot)].text.empty()) return false;
+    // The editor works on SelectedSlot, which the click before a double-click sets; a double-click
+    // that came without it selects the slot as that click would.
+    if (selectedSlot_ != slot) OnSlotClick(slot);
+    return true;
 }
 
 void PanelController::OnSlotDragOver(int slot, bool fromLineButton) {

@@ -129,7 +129,7 @@ public:
     void OnTableClickOrFocus();      // the table clicked or given the input focus
     void OnTableMouseMove(std::optional<size_t> rowUnderPointer);  // from the list view's hit test
     void OnSlotClick(int slot);
-    // True when the ground altitude editor is to be opened (on slot SelectedSlot()).
+    // True when the ground altitude editor is to be opened; SelectedSlot() is then `slot`.
     bool OnSlotDoubleClick(int slot);
     void OnSlotDragOver(int slot, bool fromLineButton);
     void OnSlotDrop(int slot, std::string_view sceneryLine);  // the text of txtCFGLine

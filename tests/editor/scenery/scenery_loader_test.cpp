@@ -12,12 +12,18 @@ namespace scenery_test {
 namespace {
 
 TEST(AreaTableTexts, LayerNumberAndStrLayer) {
-    const std::pair<const char*, int> numbers[] = {{"12", 12}, {"012", 12}, {"0", 0},     {"", 0},
-                                                   {"abc", 0}, {"12a", 0},  {"1.5", 0},   {"-3", -3},
-                                                   {"+5", 5},  {"+-5", 0},  {"--5", 0},   {"99999999999", 0}};
+    const std::pair<const char*, double> numbers[] = {
+        {"12", 12},   {"012", 12}, {"0", 0},       {"", 0},          {"abc", 0},   {"12a", 0},  {"1.5", 1.5},
+        {"-3", -3},   {"+5", 5},   {"+-5", 0},     {"--5", 0},       {"12.", 12},  {".5", 0.5}, {".", 0},
+        {"1e2", 100}, {"1E+2", 100}, {"1e", 0},    {"1e400", 0},     {"-0", 0},    {"1 2", 0},
+        {"99999999999", 99999999999.0}};
     for (auto [text, layer] : numbers) EXPECT_EQ(scenery::LayerNumber(text), layer) << text;
-    const std::pair<int, const char*> texts[] = {{7, "007"}, {42, "042"}, {123, "123"}, {0, "000"},
-                                                 {999, "999"}, {1000, "100"}, {12345, "123"}};
+    const std::pair<double, const char*> shown[] = {{12, "12"}, {-3, "-3"}, {1.5, "1.5"}, {0, "0"},
+                                                    {99999999999.0, "99999999999"}, {12 - 1.1 + 1, "11.9"}};
+    for (auto [layer, text] : shown) EXPECT_EQ(scenery::LayerText(layer), text) << layer;
+    const std::pair<double, const char*> texts[] = {{7, "007"},   {42, "042"},    {123, "123"}, {0, "000"},
+                                                    {999, "999"}, {1000, "100"},  {12345, "123"},
+                                                    {1.5, "001"}, {12.5, "012"},  {-5, "00-"}};
     for (auto [layer, text] : texts) EXPECT_EQ(scenery::StrLayer(layer), text) << layer;
     EXPECT_EQ(scenery::AreaSection(1), "Area.001");
     EXPECT_EQ(scenery::AreaSection(42), "Area.042");
@@ -89,6 +95,18 @@ TEST_F(PanelTest, EveryColumnOfARow) {
     EXPECT_EQ(rows[2].values[1], "FALSE");
     EXPECT_EQ(rows[2].values[2], "");
     EXPECT_EQ(rows[2].values[3], "0");  // no Layer key
+}
+
+TEST_F(PanelTest, ALayerWithDecimalsIsANumber) {
+    Open(Cfg({Area("Whole", 2), "Title=Half\r\nLayer=2.50", "Title=Tiny\r\nLayer=0.5"}));
+    const auto& rows = panel.Table().Rows();
+    EXPECT_EQ(SelectedRow().Title(), "Half");
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Whole", "Half", "Tiny"}));  // both "002"
+    EXPECT_EQ(rows[1].values[3], "2.5");
+    EXPECT_EQ(rows[1].values[4], "002");
+    EXPECT_EQ(rows[1].values[5], "1");
+    EXPECT_EQ(rows[0].values[5], "1.5");
+    EXPECT_EQ(rows[2].values[5], "3");
 }
 
 TEST_F(PanelTest, SlotsShowTheSelectedRowAfterALoad) {

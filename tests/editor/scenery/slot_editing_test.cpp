@@ -136,6 +136,11 @@ TEST_F(SlotTest, DoubleClickOpensTheAltitudeEditorOnFilledFlattenSlotsOnly) {
     EXPECT_FALSE(panel.OnSlotDoubleClick(2));
     SelectRow("Area.002");
     EXPECT_FALSE(panel.OnSlotDoubleClick(scenery::kExcludeSlot));
+    // A double-click that came without its click still leaves the slot selected for the editor.
+    panel.OnSlotClick(5);
+    EXPECT_TRUE(panel.OnSlotDoubleClick(1));
+    EXPECT_EQ(panel.SelectedSlot(), 1);
+    EXPECT_EQ(HighlightedSlots(), std::vector<int>{1});
     // The editor's change goes in through the slot and UpdateData.
     panel.OnSlotClick(1);
     panel.SetSlotText(1, "99");
