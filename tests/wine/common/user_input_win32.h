@@ -46,11 +46,13 @@ inline bool MoveTo(POINT point) {
     const LONG dx = LONG((LONGLONG(point.x) * 65536 + width - 1) / width);
     const LONG dy = LONG((LONGLONG(point.y) * 65536 + height - 1) / height);
     if (!SendInputs({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy)})) return false;
-    return WaitFor([&] {
-        POINT now{};
-        GetCursorPos(&now);
-        return now.x == point.x && now.y == point.y;
-    }, 2000);
+    return WaitFor(
+        [&] {
+            POINT now{};
+            GetCursorPos(&now);
+            return now.x == point.x && now.y == point.y;
+        },
+        2000);
 }
 
 // Moves in steps, as a hand drags: the window under the pointer sees every step.
@@ -120,12 +122,14 @@ inline bool TypeText(const std::wstring& text) {
 // so that keys struck next reach it and not the window that had the focus before a click.
 inline bool WaitForFocus(HWND control) {
     const DWORD thread = GetWindowThreadProcessId(control, nullptr);
-    return WaitFor([&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return GetForegroundWindow() == GetAncestor(control, GA_ROOT) && GetGUIThreadInfo(thread, &info) &&
-               info.hwndFocus == control;
-    }, 5000);
+    return WaitFor(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == GetAncestor(control, GA_ROOT) && GetGUIThreadInfo(thread, &info) &&
+                   info.hwndFocus == control;
+        },
+        5000);
 }
 
 // Clicks into a text box, selects all its text with End and Shift+Home and types over it.

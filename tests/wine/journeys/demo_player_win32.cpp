@@ -48,8 +48,8 @@ void Step(const char* name, const char* text) {
 
 void Answer(const journey::Editor& editor, const std::wstring& title, const std::wstring& text, int button) {
     std::wstring seen;
-    Check(editor.Expect(title, text, button, &seen), "expected \"" + journey::Narrow(text) + "\", saw \"" +
-                                                         journey::Narrow(seen) + "\"");
+    Check(editor.Expect(title, text, button, &seen),
+          "expected \"" + journey::Narrow(text) + "\", saw \"" + journey::Narrow(seen) + "\"");
 }
 
 void Play(journey::Editor& editor, journey::Simulator& simulator, const std::filesystem::path& folder) {
@@ -75,9 +75,10 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
           "the scenery panel did not open with the areas of scenery.cfg");
     Step("panel", "the scenery panel open on the areas of scenery.cfg, highest layer first");
 
-    Check(editor.ClickFirstRow() &&
-              editor.WaitForText(ControlId::kTxtFlatten0, L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
-                                                          L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
+    Check(editor.ClickRow(L"Innsbruck Kranebitten LOWI") &&
+              editor.WaitForText(ControlId::kTxtFlatten0,
+                                 L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
+                                 L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
           "the Innsbruck area's slots did not show");
     Check(editor.DragLineOnto(window::TxtFlatten(1)), "could not drag the line onto Flatten.1");
     const std::wstring value = editor.Text(ControlId::kTxtCFGLine).substr(10);
@@ -90,8 +91,10 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     Check(notice && notice->text.starts_with(L"Old SCENERY.CFG will be renamed in "), "no backup notice");
     Step("saving", "the notice naming the backup file");
     Check(editor.Answer(*notice, IDOK), "the notice did not close");
-    Check(winetest::WaitFor([&] { return editor.NoBox() && std::filesystem::exists(folder / "SCENERY_Vornalk.CFG") &&
-                                         !std::filesystem::exists(folder / "~Vornalk~") && editor.Rows() > 0; }),
+    Check(winetest::WaitFor([&] {
+              return editor.NoBox() && std::filesystem::exists(folder / "SCENERY_Vornalk.CFG") &&
+                     !std::filesystem::exists(folder / "~Vornalk~") && editor.Rows() > 0;
+          }),
           "the save did not finish");
     Step("saved", "scenery.cfg saved and loaded again");
 

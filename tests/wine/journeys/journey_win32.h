@@ -162,8 +162,8 @@ public:
         // The shown position follows the applied one, within the simulator's raw units.
         const auto shows = [&](simhost::ControlId id, const std::wstring& typed, double within) {
             const std::wstring shown = winetest::Text(Control(id));
-            return !shown.empty() && std::fabs(std::wcstod(shown.c_str(), nullptr) -
-                                               std::wcstod(typed.c_str(), nullptr)) <= within;
+            return !shown.empty() &&
+                   std::fabs(std::wcstod(shown.c_str(), nullptr) - std::wcstod(typed.c_str(), nullptr)) <= within;
         };
         return WaitFor([&] {
             return shows(ControlId::kLatitudeNow, latitude, 1e-5) && shows(ControlId::kLongitudeNow, longitude, 1e-5) &&
@@ -181,6 +181,29 @@ inline void PaintNow(DWORD pid) {
     for (HWND w : winetest::TopWindowsOf(pid))
         if (IsWindowVisible(w)) RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
+
+// Memory in another process, for the list view's messages that carry a pointer.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, size_t size)
+        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    ~RemoteBuffer() {
+        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    bool Write(const void* data, size_t size, size_t at = 0) const {
+        return address_ && WriteProcessMemory(process_, Address(at), data, size, nullptr);
+    }
+    bool Read(void* data, size_t size, size_t at = 0) const {
+        return address_ && ReadProcessMemory(process_, Address(at), data, size, nullptr);
+    }
+    char* Address(size_t at = 0) const { return static_cast<char*>(address_) + at; }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
 
 struct Box {
     HWND hwnd = nullptr;
@@ -265,15 +288,46 @@ public:
 
     // The area table's rows, counted across processes.
     int Rows() const { return int(SendMessageW(Control(ControlId::kLstScenCFG), LVM_GETITEMCOUNT, 0, 0)); }
-    // A click on the table's first row: just under the column headers.
-    bool ClickFirstRow() const {
+    // The title (first column) of a row of the area table, in the order shown.
+    std::wstring RowTitle(int row) const {
+        constexpr size_t kChars = 512;
+        RemoteBuffer remote(process_.Handle(), sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.cchTextMax = int(kChars);
+        item.pszText = reinterpret_cast<wchar_t*>(remote.Address(sizeof(LVITEMW)));
+        if (!remote.Write(&item, sizeof item)) return {};
+        DWORD_PTR got = 0;
+        SendMessageTimeoutW(Control(ControlId::kLstScenCFG), LVM_GETITEMTEXTW, WPARAM(row),
+                            reinterpret_cast<LPARAM>(remote.Address()), SMTO_ABORTIFHUNG, 5000, &got);
+        std::wstring text(size_t(got), L'\0');
+        if (got > 0 && !remote.Read(text.data(), got * sizeof(wchar_t), sizeof(LVITEMW))) return {};
+        return text;
+    }
+    // A click on the row of the area table showing `title`, when it is in view.
+    bool ClickRow(const std::wstring& title) const {
         HWND list = Control(ControlId::kLstScenCFG);
-        HWND header = FindWindowExW(list, nullptr, WC_HEADERW, nullptr);
-        RECT listRect{}, headerRect{};
-        GetWindowRect(list, &listRect);
-        if (header && IsWindowVisible(header)) GetWindowRect(header, &headerRect);
-        const LONG top = header ? headerRect.bottom : listRect.top;
-        return winetest::ClickAt(POINT{listRect.left + 40, top + 6});
+        for (int row = 0; row < Rows(); ++row) {
+            if (RowTitle(row) != title) continue;
+            RemoteBuffer remote(process_.Handle(), sizeof(RECT));
+            RECT r{};
+            r.left = LVIR_LABEL;
+            DWORD_PTR ok = 0;
+            if (!remote.Write(&r, sizeof r) ||
+                !SendMessageTimeoutW(list, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(remote.Address()),
+                                     SMTO_ABORTIFHUNG, 5000, &ok) ||
+                !ok || !remote.Read(&r, sizeof r))
+                return false;
+            POINT point{r.left + 12, (r.top + r.bottom) / 2};
+            ClientToScreen(list, &point);
+            return winetest::PointHits(point, list) && winetest::ClickAt(point);
+        }
+        return false;
+    }
+
+    // The row that carries the selection, -1 for none.
+    int SelectedRow() const {
+        return int(SendMessageW(Control(ControlId::kLstScenCFG), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
     }
 
     // The ground altitude editor, once it is open.
@@ -297,8 +351,8 @@ private:
         });
     }
     HWND FindBox() const {
-        return winetest::FindTopWindow(
-            process_.Id(), [](HWND w) { return winetest::ClassOf(w) == L"#32770" && IsWindowVisible(w); });
+        return winetest::FindTopWindow(process_.Id(),
+                                       [](HWND w) { return winetest::ClassOf(w) == L"#32770" && IsWindowVisible(w); });
     }
 
     std::string exe_;
