@@ -348,7 +348,14 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const ControlLayout* row = controls_.Row(ControlId(item->CtlID));
             if (item->CtlType != ODT_BUTTON || !row || row->picture == Picture::kNone) break;
-            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom,
+            // A button that runs past the window's edge (the open button of the narrowed window)
+            // draws its picture in the part that can be seen.
+            RECT client{};
+            GetClientRect(hwnd_, &client);
+            POINT edge{client.right, 0};
+            MapWindowPoints(hwnd_, item->hwndItem, &edge, 1);
+            const int right = int(std::max(item->rcItem.left + 1, std::min(item->rcItem.right, edge.x)));
+            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom,
                               row->picture, (item->itemState & ODS_SELECTED) != 0,
                               (item->itemState & ODS_DISABLED) != 0, (item->itemState & ODS_FOCUS) != 0);
             return TRUE;

@@ -5,8 +5,8 @@
 //
 // usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
 // After each step it prints "step NAME TEXT" and waits for a line on its standard input, so that
-// the caller can take a screenshot; "done" ends a complete journey. Failures go to standard error
-// with exit code 1.
+// the caller can take a screenshot; "done" ends a complete journey. A failure is told on standard
+// error, followed by the step "failed" and exit code 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -52,14 +52,19 @@ void Answer(const journey::Editor& editor, const std::wstring& title, const std:
           "expected \"" + journey::Narrow(text) + "\", saw \"" + journey::Narrow(seen) + "\"");
 }
 
+void FlyTo(journey::Simulator& simulator, const wchar_t* latitude, const wchar_t* longitude, const char* where) {
+    if (!simulator.FlyTo(latitude, longitude, L"1906"))
+        throw Failure{std::string("could not fly to ") + where + ": " + simulator.Failure()};
+}
+
 void Play(journey::Editor& editor, journey::Simulator& simulator, const std::filesystem::path& folder) {
     Check(simulator.Start(folder, kAirfield, kAirfieldFeet), "simhost did not start the module");
     Check(editor.Start(), "Vornalk did not open its window");
 
-    Check(simulator.FlyTo(kNwLat, kNwLon, L"1906"), "could not fly to the north-west corner");
+    FlyTo(simulator, kNwLat, kNwLon, "the north-west corner");
     Check(editor.ClickUntil(ControlId::kCmdNW, [&] { return editor.Text(ControlId::kTxtNWLon0) != L"?"; }),
           "the NW corner was not read");
-    Check(simulator.FlyTo(kSeLat, kSeLon, L"1906"), "could not fly to the south-east corner");
+    FlyTo(simulator, kSeLat, kSeLon, "the south-east corner");
     Check(editor.ClickUntil(ControlId::kCmdSE, [&] { return editor.Text(ControlId::kTxtSELon0) != L"?"; }),
           "the SE corner was not read");
     Check(editor.ClickUntil(ControlId::kCmdGndAlt, [&] { return editor.Text(ControlId::kTxtGndAlt) != L"?"; }),
@@ -84,6 +89,18 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     const std::wstring value = editor.Text(ControlId::kTxtCFGLine).substr(10);
     Check(editor.WaitForText(window::TxtFlatten(1), value), "the line did not land in Flatten.1");
     Step("dropped", "the line dropped into Flatten.1 of the Innsbruck area");
+
+    // A double-click on the filled slot opens the ground altitude editor; Escape closes it again.
+    Check(winetest::DoubleClick(editor.Control(window::TxtFlatten(1))), "could not double-click Flatten.1");
+    HWND altitude = nullptr;
+    Check(winetest::WaitFor([&] { return (altitude = editor.AltitudeEditor()) != nullptr; }),
+          "the ground altitude editor did not open");
+    HWND box = GetDlgItem(altitude, int(ControlId::kEditTxtGndAlt));
+    Check(winetest::WaitFor([&] { return winetest::Text(box) == L"1906"; }), "the editor does not show 1906");
+    Step("altitude", "the ground altitude editor opened on Flatten.1 by a double-click");
+    Check(winetest::WaitForFocus(box) && winetest::PressKey(VK_ESCAPE) &&
+              winetest::WaitFor([&] { return !IsWindow(altitude) || !IsWindowVisible(altitude); }),
+          "Escape did not close the ground altitude editor");
 
     Check(editor.Click(ControlId::kCmdSave), "the save button is not under the pointer");
     Answer(editor, L"Saving SCENERY.CFG", L"Are you sure?", IDYES);
@@ -127,6 +144,7 @@ int main(int argc, char** argv) {
         Play(editor, simulator, std::filesystem::path(winetest::Wide(winetest::WindowsPath(argv[3]))));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "demo: %s\n", failure.what.c_str());
+        Step("failed", "the screen when the journey stopped");
         return 1;
     }
     std::printf("done\n");

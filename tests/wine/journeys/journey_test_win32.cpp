@@ -71,10 +71,10 @@ protected:
 
     // Flies to NW and SE in the simulator's window, captures both and reads the ground altitude.
     void CaptureRectangle() {
-        ASSERT_TRUE(simulator_.FlyTo(kNwLat, kNwLon, L"1906"));
+        ASSERT_TRUE(simulator_.FlyTo(kNwLat, kNwLon, L"1906")) << simulator_.Failure();
         Capture(ControlId::kCmdNW, ControlId::kTxtNWLat0, L"N47\u00B0 16.02'", ControlId::kTxtNWLon0,
                 L"E11\u00B0 19.01'");
-        ASSERT_TRUE(simulator_.FlyTo(kSeLat, kSeLon, L"1906"));
+        ASSERT_TRUE(simulator_.FlyTo(kSeLat, kSeLon, L"1906")) << simulator_.Failure();
         Capture(ControlId::kCmdSE, ControlId::kTxtSELat0, L"N47\u00B0 15.23'", ControlId::kTxtSELon0,
                 L"E11\u00B0 22.42'");
         ASSERT_NO_FATAL_FAILURE(ReadGroundAltitude(L"1906"));
@@ -197,10 +197,10 @@ TEST_F(Journey, SimulatorEndingAndComingBack) {
 TEST_F(Journey, CornersFollowTheAircraftFlownInTheSimulatorWindow) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator("47.2602,11.3439", 1000));
     ASSERT_NO_FATAL_FAILURE(StartEditor());
-    ASSERT_TRUE(simulator_.FlyTo(kNwLat, kNwLon, L"1906"));
+    ASSERT_TRUE(simulator_.FlyTo(kNwLat, kNwLon, L"1906")) << simulator_.Failure();
     ASSERT_NO_FATAL_FAILURE(Capture(ControlId::kCmdNW, ControlId::kTxtNWLat0, L"N47\u00B0 16.02'",
                                     ControlId::kTxtNWLon0, L"E11\u00B0 19.01'"));
-    ASSERT_TRUE(simulator_.FlyTo(kSeLat, kSeLon, L"1906"));
+    ASSERT_TRUE(simulator_.FlyTo(kSeLat, kSeLon, L"1906")) << simulator_.Failure();
     ASSERT_NO_FATAL_FAILURE(Capture(ControlId::kCmdSE, ControlId::kTxtSELat0, L"N47\u00B0 15.23'",
                                     ControlId::kTxtSELon0, L"E11\u00B0 22.42'"));
     ASSERT_TRUE(editor_.Click(ControlId::kCmdGndAlt));
@@ -245,7 +245,7 @@ TEST_F(Journey, PolygonWithAltitudeChangedInTheEditor) {
          L"N47\u00B0 15.15'", L"E11\u00B0 19.13'"},
     };
     for (const Corner& c : corners) {
-        ASSERT_TRUE(simulator_.FlyTo(c.lat, c.lon, L"1906"));
+        ASSERT_TRUE(simulator_.FlyTo(c.lat, c.lon, L"1906")) << simulator_.Failure();
         ASSERT_NO_FATAL_FAILURE(Capture(c.button, c.latitude, c.shownLat, c.longitude, c.shownLon));
     }
     ASSERT_NO_FATAL_FAILURE(ReadGroundAltitude(L"1906"));

@@ -154,26 +154,46 @@ public:
     // Flies the aircraft by typing the position into the simulator's window and pressing Apply.
     bool FlyTo(const std::wstring& latitude, const std::wstring& longitude, const std::wstring& groundFeet) {
         using simhost::ControlId;
-        if (!winetest::TypeOver(Control(ControlId::kLatitudeEdit), latitude) ||
-            !winetest::TypeOver(Control(ControlId::kLongitudeEdit), longitude) ||
-            !winetest::TypeOver(Control(ControlId::kGroundEdit), groundFeet) ||
-            !winetest::Click(Control(ControlId::kApply)))
-            return false;
+        const struct {
+            ControlId edit;
+            const std::wstring& text;
+            const char* name;
+        } boxes[] = {{ControlId::kLatitudeEdit, latitude, "latitude"},
+                     {ControlId::kLongitudeEdit, longitude, "longitude"},
+                     {ControlId::kGroundEdit, groundFeet, "ground"}};
+        for (const auto& box : boxes) {
+            HWND edit = Control(box.edit);
+            if (!winetest::TypeOver(edit, box.text) || !WaitFor([&] { return winetest::Text(edit) == box.text; }, 5000))
+                return Fail(std::string("typing into simhost's ") + box.name + " box, which shows " +
+                            Narrow(winetest::Text(edit)));
+        }
+        if (!winetest::Click(Control(ControlId::kApply))) return Fail("pressing Apply in simhost's window");
         // The shown position follows the applied one, within the simulator's raw units.
         const auto shows = [&](simhost::ControlId id, const std::wstring& typed, double within) {
             const std::wstring shown = winetest::Text(Control(id));
             return !shown.empty() &&
                    std::fabs(std::wcstod(shown.c_str(), nullptr) - std::wcstod(typed.c_str(), nullptr)) <= within;
         };
-        return WaitFor([&] {
-            return shows(ControlId::kLatitudeNow, latitude, 1e-5) && shows(ControlId::kLongitudeNow, longitude, 1e-5) &&
-                   shows(ControlId::kGroundNow, groundFeet, 1.0);
-        });
+        if (!WaitFor([&] {
+                return shows(ControlId::kLatitudeNow, latitude, 1e-5) &&
+                       shows(ControlId::kLongitudeNow, longitude, 1e-5) &&
+                       shows(ControlId::kGroundNow, groundFeet, 1.0);
+            }))
+            return Fail("simhost did not take the position after Apply");
+        return true;
     }
+    // What went wrong in the last FlyTo that failed.
+    const std::string& Failure() const { return failure_; }
 
 private:
+    bool Fail(std::string what) {
+        failure_ = std::move(what);
+        return false;
+    }
+
     std::string exe_;
     winetest::ChildProcess process_;
+    std::string failure_;
 };
 
 // Has every window of process `pid` paint what it has to paint, before a screenshot.
