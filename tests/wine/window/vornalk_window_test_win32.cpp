@@ -109,6 +109,32 @@ protected:
     HWND main_ = nullptr;
 };
 
+// The program's manifest asks to run as the invoking user without file virtualisation, so that a
+// save into a protected folder fails openly instead of landing in the VirtualStore; the system's
+// loader takes it (an activation context made from it), as it must for the program to start.
+TEST(VornalkManifest, RunsAsInvokerAndLoads) {
+    const std::wstring exe = winetest::Wide(winetest::WindowsPath(VORNALK_EXE));
+    HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr) << "no manifest resource 1";
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    const std::string manifest(bytes, SizeofResource(image, found));
+    FreeLibrary(image);
+    EXPECT_NE(manifest.find(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"), std::string::npos);
+    EXPECT_NE(manifest.find(R"(<trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">)"), std::string::npos);
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+
+    ACTCTXW context{};
+    context.cbSize = sizeof(context);
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.lpSource = exe.c_str();
+    context.lpResourceName = MAKEINTRESOURCEW(1);
+    HANDLE made = CreateActCtxW(&context);
+    EXPECT_NE(made, INVALID_HANDLE_VALUE) << "the manifest does not load (error " << GetLastError() << ")";
+    if (made != INVALID_HANDLE_VALUE) ReleaseActCtx(made);
+}
+
 TEST_F(VornalkTest, StartsNarrowWithEveryValueUnset) {
     struct Readout {
         ControlId shown, value;
