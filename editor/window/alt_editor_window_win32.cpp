@@ -1,7 +1,6 @@
 #include "editor/window/alt_editor_window_win32.h"
 
 #include "editor/window/alt_editor_layout.h"
-#include "editor/window/alt_editor_shell.h"
 
 namespace window {
 namespace {
@@ -23,8 +22,7 @@ AltEditorWindow::~AltEditorWindow() {
 std::unique_ptr<AltEditorWindow> AltEditorWindow::Open(HINSTANCE instance, HWND owner, int x, int y,
                                                        const AltEditorModelFactory& makeModel) {
     std::unique_ptr<AltEditorWindow> editor(new AltEditorWindow());
-    editor->forward_.model =
-        makeModel ? makeModel(editor->controls_) : std::make_unique<AltEditorShell>(editor->controls_);
+    if (makeModel) editor->forward_.model = makeModel(editor->controls_);
     const FormFrame frame{.className = kClassName,
                           .caption = kCaption,
                           .style = kStyle,

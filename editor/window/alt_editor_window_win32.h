@@ -19,10 +19,10 @@ using AltEditorModelFactory = std::function<std::unique_ptr<EventSink>(ControlSt
 
 class AltEditorWindow final : public Form {
 public:
-    // Opens the editor with its outer top left at (x, y), screen pixels, owned by `owner`. Without
-    // a factory the editor only closes on OK and Cancel. Null when the window could not be made.
+    // Opens the editor with its outer top left at (x, y), screen pixels, owned by `owner`, with
+    // the model that `makeModel` makes over its controls. Null when the window could not be made.
     static std::unique_ptr<AltEditorWindow> Open(HINSTANCE instance, HWND owner, int x, int y,
-                                                 const AltEditorModelFactory& makeModel = {});
+                                                 const AltEditorModelFactory& makeModel);
     ~AltEditorWindow() override;
 
     bool IsOpen() const { return Hwnd() != nullptr; }

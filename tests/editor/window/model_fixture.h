@@ -9,7 +9,7 @@
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/position_reader.h"
-#include "editor/window/basic_scenery_port.h"
+#include "tests/editor/window/basic_scenery_port.h"
 #include "editor/window/layout.h"
 #include "editor/window/main_window_model.h"
 #include "platform/dialogs_fake.h"

@@ -13,6 +13,7 @@
 
 #include "editor/window/alt_editor_layout.h"
 #include "editor/window/alt_editor_window_win32.h"
+#include "editor/window/fonts_win32.h"
 #include "editor/window/form_win32.h"
 #include "editor/window/report.h"
 #include "tests/wine/common/wine_test_win32.h"
@@ -34,6 +35,19 @@ bool PumpUntil(Condition done, DWORD ms = 5000) {
     }, ms);
 }
 
+// A model that only closes the editor on OK and Cancel (and so on Enter and Escape).
+class ClosingModel final : public EventSink {
+public:
+    explicit ClosingModel(ControlStore& controls) : controls_(controls) {}
+    void Handle(const Event& e) override {
+        if (e.kind != EventKind::kClick || !controls_.Usable(e.control)) return;
+        if (e.control == ControlId::kEditCmdOK || e.control == ControlId::kEditCmdCancel) controls_.RequestClose();
+    }
+
+private:
+    ControlStore& controls_;
+};
+
 class AltEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +62,8 @@ protected:
     }
 
     void OpenEditor() {
-        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150);
+        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150,
+                                        [](ControlStore& controls) { return std::make_unique<ClosingModel>(controls); });
         ASSERT_TRUE(editor_);
         ASSERT_TRUE(editor_->IsOpen());
         PumpUntil([] { return false; }, 100);  // the messages of its opening
@@ -92,6 +107,16 @@ TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
     EXPECT_EQ(r.top, 150);
 
     EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditTxtGndAlt)), L"0");
+    // "Quartz" 18, or the same stand-in face that the main window's altitude box gets.
+    LOGFONTW shown{};
+    HFONT boxFont = reinterpret_cast<HFONT>(SendMessageW(editor_->Control(ControlId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
+    ASSERT_TRUE(boxFont && GetObjectW(boxFont, sizeof shown, &shown));
+    const FontSet mainFonts(editor_->Dpi());
+    LOGFONTW expected{};
+    ASSERT_TRUE(GetObjectW(mainFonts.Get(FontId::kAltitude), sizeof expected, &expected));
+    EXPECT_EQ(std::wstring(shown.lfFaceName), mainFonts.Face(FontId::kAltitude));
+    EXPECT_EQ(shown.lfHeight, expected.lfHeight);
+    EXPECT_EQ(shown.lfHeight, -MulDiv(18, editor_->Dpi(), 72));
     EXPECT_TRUE(GetWindowLongW(editor_->Control(ControlId::kEditTxtGndAlt), GWL_STYLE) & ES_RIGHT);
     EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdOK)), L"OK");
     EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdCancel)), L"Cancel");
