@@ -4,6 +4,7 @@
 
 #include "editor/window/controls.h"
 #include "editor/window/form_layout.h"
+#include "editor/window/layout.h"
 
 namespace window {
 
@@ -30,5 +31,10 @@ inline constexpr ControlLayout kRows[] = {
 
 inline constexpr auto& kAltEditorLayout = alt_editor_detail::kRows;
 static_assert(RowsWellFormed(kAltEditorLayout, kAltEditorClient), "kAltEditorLayout: a row does not fit");
+// The editor's box shows the altitude in the face and size of the main window's altitude box, also
+// where a stand-in face replaces the designed one.
+static_assert(FindRow(kAltEditorLayout, ControlId::kEditTxtGndAlt)->font == FindLayout(ControlId::kTxtGndAlt)->font &&
+                  FindRow(kAltEditorLayout, ControlId::kEditTxtGndAlt)->align == Align::kRight,
+              "kAltEditorLayout: the altitude box differs from the main window's");
 
 }  // namespace window

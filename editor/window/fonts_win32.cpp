@@ -68,7 +68,7 @@ FontSet::FontSet(int dpi) {
         lf.lfCharSet = DEFAULT_CHARSET;
         lf.lfOutPrecision = OUT_TT_PRECIS;
         lf.lfQuality = CLEARTYPE_QUALITY;
-        lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+        lf.lfPitchAndFamily = BYTE(spec.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE);
         lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
         fonts_[size_t(spec.id)] = platform::Font(CreateFontIndirectW(&lf));
         faces_[size_t(spec.id)] = face;

@@ -58,18 +58,19 @@ struct FontSpec {
     int hundredthsOfPoint;  // 975 for 9.75 pt
     bool bold;
     bool italic;
+    bool fixedPitch;  // a typewriter face: where the face is missing, another fixed-pitch one stands in
 };
 
 inline constexpr std::array<FontSpec, size_t(FontId::kCount)> kFonts = {{
-    {FontId::kDefault, "MS Sans Serif", 825, false, false},
-    {FontId::kReadout, "Glass Gauge", 975, false, false},
-    {FontId::kGauge, "Glass Gauge", 1125, false, false},
-    {FontId::kAltitude, "Quartz", 1800, false, false},
-    {FontId::kLineButton, "MS Sans Serif", 975, false, false},
-    {FontId::kLine, "Courier New", 1200, true, false},
-    {FontId::kSlot, "Courier New", 825, false, false},
-    {FontId::kProgram, "Times New Roman", 3000, true, true},
-    {FontId::kCredits, "MS Sans Serif", 825, false, false},
+    {FontId::kDefault, "MS Sans Serif", 825, false, false, false},
+    {FontId::kReadout, "Glass Gauge", 975, false, false, false},
+    {FontId::kGauge, "Glass Gauge", 1125, false, false, false},
+    {FontId::kAltitude, "Quartz", 1800, false, false, false},
+    {FontId::kLineButton, "MS Sans Serif", 975, false, false, false},
+    {FontId::kLine, "Courier New", 1200, true, false, true},
+    {FontId::kSlot, "Courier New", 825, false, false, true},
+    {FontId::kProgram, "Times New Roman", 3000, true, true, false},
+    {FontId::kCredits, "MS Sans Serif", 825, false, false, false},
 }};
 
 constexpr bool FontsInOrder() {
