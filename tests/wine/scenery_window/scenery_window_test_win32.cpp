@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -285,6 +286,59 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     ASSERT_TRUE(WaitFor([&] { return Checked(ControlId::kOptFSVers1) && list.Count() == 2; }, 5000));
     EXPECT_FALSE(Checked(ControlId::kOptFSVers0));
     EXPECT_EQ(list.Column(kTitle), (std::vector<std::wstring>{L"Seattle", L"Default Scenery"}));
+}
+
+// The ground altitude editor opens on a double-click of a filled Flatten slot only, and every way
+// out that changes nothing (Escape, Cancel, the close box, Alt+F4) leaves the slot as it was and
+// the main window enabled again.
+TEST_F(SceneryWindowTest, AltitudeEditorOpensOnAFilledSlotAndEveryWayOutEnablesTheWindow) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ASSERT_EQ(list.Text(list.Selected(), kTitle), L"Z\u00FCrich Airport");
+    const std::wstring flatten0 = TextOf(window::TxtFlatten(0));
+    ASSERT_FALSE(flatten0.empty());
+    const auto findEditor = [&] {
+        return winetest::FindTopWindow(editor_.Id(),
+                                       [](HWND w) { return IsWindowVisible(w) && Text(w) == L"Ground Altitude"; });
+    };
+
+    // An empty slot opens nothing.
+    ASSERT_TRUE(winetest::DoubleClick(Control(window::TxtFlatten(1))));
+    Settle();
+    Sleep(300);
+    EXPECT_EQ(findEditor(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(main_));
+
+    struct Way {
+        const char* what;
+        std::function<bool(HWND editor)> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [](HWND) { return winetest::PressKey(VK_ESCAPE); }},
+        {"Cancel", [](HWND editor) { return winetest::Click(GetDlgItem(editor, int(ControlId::kEditCmdCancel))); }},
+        {"close box", [](HWND editor) { return PostMessageW(editor, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; }},
+        {"Alt+F4",
+         [](HWND) {
+             return winetest::SendInputs({winetest::KeyInput(VK_MENU, false), winetest::KeyInput(VK_F4, false),
+                                          winetest::KeyInput(VK_F4, true), winetest::KeyInput(VK_MENU, true)});
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(winetest::DoubleClick(Control(window::TxtFlatten(0))));
+        HWND editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (editor = findEditor()) != nullptr; }, 5000));
+        EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window waits for the editor";
+        HWND box = GetDlgItem(editor, int(ControlId::kEditTxtGndAlt));
+        EXPECT_EQ(Text(box), L"1400");
+        ASSERT_TRUE(winetest::TypeOver(box, L"1777"));
+        ASSERT_TRUE(WaitFor([&] { return Text(box) == L"1777"; }, 3000));
+        ASSERT_TRUE(way.leave(editor));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor) && IsWindowEnabled(main_); }, 5000)) << "still open";
+        EXPECT_EQ(winetest::FindMessageBox(editor_.Id()), nullptr) << "no question on the way out";
+        EXPECT_EQ(TextOf(window::TxtFlatten(0)), flatten0);
+        EXPECT_EQ(list.Text(0, kModified), L"NO");
+    }
 }
 
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
