@@ -20,10 +20,12 @@ std::optional<double> ParseDouble(std::string_view text) {
 
 std::optional<uint32_t> ParseId(std::string_view text) {
     if (text.empty() || text.front() == '-' || text.front() == '+' || text.front() == ' ') return std::nullopt;
+    // Decimal, or hexadecimal after 0x; a leading zero does not make the number octal.
+    const bool hex = text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const std::string copy(text);
     char* end = nullptr;
     errno = 0;
-    const unsigned long long value = std::strtoull(copy.c_str(), &end, 0);
+    const unsigned long long value = std::strtoull(copy.c_str(), &end, hex ? 16 : 10);
     if (errno != 0 || end != copy.c_str() + copy.size() || value > 0xFFFFFFFFull) return std::nullopt;
     return uint32_t(value);
 }

@@ -30,6 +30,10 @@ TEST(SimhostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.selector, 1);
     EXPECT_EQ(Parse({}).error, "");
     EXPECT_EQ(Parse({"--text", "19="}).options.texts.at(19), "");
+    // Ids are decimal or 0x hexadecimal, never octal.
+    EXPECT_EQ(Parse({"--var", "0107=1", "--var", "0X6f=2"}).options.variables,
+              (std::map<uint32_t, double>{{107, 1.0}, {111, 2.0}}));
+    EXPECT_EQ(Parse({"--selector", "010"}).options.selector, 10);
 }
 
 TEST(SimhostOptions, RefusesBadValues) {
@@ -38,6 +42,7 @@ TEST(SimhostOptions, RefusesBadValues) {
         {"--ground"},           {"--ground", "12ft"},    {"--var", "107"},      {"--var", "107=abc"},
         {"--var", "-1=2"},      {"--var", "0x1FFFFFFFF=1"}, {"--text", "abc"},  {"--selector", "256"},
         {"--selector", "-1"},   {"--exit-after", "-1"},  {"--events", ""},      {"--frobnicate", "1"},
+        {"--var", "0x=1"},      {"--var", "0x-5=1"},     {"--selector", "0x"},  {"--var", "1e3=1"},
     };
     for (const auto& arguments : cases) {
         EXPECT_NE(Parse(arguments).error, "") << arguments.front() << " " << (arguments.size() > 1 ? arguments[1] : "");
