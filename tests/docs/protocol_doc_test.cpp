@@ -1,10 +1,12 @@
 // The protocol reference (docs/protocol.md) names what the code uses: the rendezvous names and
-// numbers, the record types with their header sizes, and the block names of its examples.
+// numbers, the record types with their header sizes, the block names of its examples, and the
+// reasons zprobe prints for each result code of the connection client.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "editor/connection/result_codes.h"
 #include "protocol/records.h"
 #include "protocol/rendezvous.h"
 #include "tests/docs/doc_tables.h"
@@ -54,6 +56,16 @@ TEST_F(ProtocolDocument, BlockNameExamplesAreWhatTheClientComposes) {
     ASSERT_EQ(rows.size(), 4u);
     for (const Row& row : rows) {
         EXPECT_EQ(BlockName(Number(row.at(0))), Split(row.at(1), " ").at(0)) << row.at(0);
+    }
+}
+
+TEST_F(ProtocolDocument, ResultCodeReasonsAreWhatZprobePrints) {
+    const std::vector<Row> rows = TableAfter(lines_, "| Code | Reason printed |");
+    ASSERT_EQ(rows.size(), size_t(connection::ResultCode::kCount) - 1);  // every failure
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto code = connection::ResultCode(Number(rows[i].at(0)));
+        EXPECT_EQ(size_t(code), i + 1);
+        EXPECT_EQ(Quoted(rows[i].at(1)), connection::ResultWords(code)) << rows[i].at(0);
     }
 }
 
