@@ -72,6 +72,8 @@ double NowMs() {
 
 struct Figures {
     std::atomic<uint64_t> requests{0};
+    std::atomic<uint64_t> posted{0};
+    std::atomic<uint64_t> faultEnded{0};  // batches the module ended because memory went away mid-copy
     std::atomic<double> lastMs{0};
     std::mutex mutex;
     double slowestMs = 0;
@@ -93,7 +95,8 @@ Figures gFigures;
 class Target {
 public:
     explicit Target(DWORD pid)
-        : process_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, pid)),
+        : process_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_VM_OPERATION | PROCESS_DUP_HANDLE,
+                               FALSE, pid)),
           pid_(pid) {
         platform::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid));
         MODULEENTRY32 entry{};
@@ -170,6 +173,19 @@ public:
         return found;
     }
     DWORD Pid() const { return pid_; }
+
+    // Pages of the simulator's own reservation, committed, protected or decommitted from here.
+    bool Commit(uint32_t address, uint32_t size) const {
+        return VirtualAllocEx(process_.Get(), reinterpret_cast<void*>(uintptr_t(address)), size, MEM_COMMIT,
+                              PAGE_READWRITE) != nullptr;
+    }
+    bool Protect(uint32_t address, uint32_t size, DWORD protect) const {
+        DWORD old = 0;
+        return VirtualProtectEx(process_.Get(), reinterpret_cast<void*>(uintptr_t(address)), size, protect, &old) != 0;
+    }
+    bool Decommit(uint32_t address, uint32_t size) const {
+        return VirtualFreeEx(process_.Get(), reinterpret_cast<void*>(uintptr_t(address)), size, MEM_DECOMMIT) != 0;
+    }
 
 private:
     platform::KernelHandle process_;
@@ -727,6 +743,71 @@ void ReplacedMappings(HWND window, uint32_t message, std::mt19937& random, doubl
     replacer.join();
 }
 
+// Simulator memory that changes under the module while it is served: three pages of the
+// simulator's reservation that no offset reaches, the second and third protected, decommitted and
+// given back by another thread, while batches of address reads and writes across the first two,
+// direct blocks running from the second into the third and searches over all three are sent. Each
+// answer is 1, or 0 when memory went away between the module's test and its copy; the module goes
+// on serving, and its storage and the simulator's memory elsewhere stay as the model has them.
+void ChangingMemory(Client& client, HWND window, const Target& target, std::mt19937& random, double untilMs) {
+    constexpr uint32_t kPages = 0x20A48000;  // inside the simulator's reservation, above its data area
+    constexpr uint32_t kSecond = kPages + 0x1000;
+    if (!target.Commit(kPages, 0x3000)) return Fail("changing memory: cannot commit simulator pages");
+    std::atomic<bool> stop{false};
+    std::thread changer([&, seed = random()] {
+        std::mt19937 own(seed);
+        while (!stop) {
+            switch (own() % 4) {
+                case 0: target.Protect(kSecond, 0x2000, PAGE_NOACCESS); break;
+                case 1: target.Protect(kSecond, 0x2000, PAGE_READONLY); break;
+                case 2: target.Protect(kSecond, 0x2000, PAGE_READWRITE | PAGE_GUARD); break;
+                default: target.Decommit(kSecond, 0x2000); break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(own() % 200));
+            target.Commit(kSecond, 0x2000);
+            target.Protect(kSecond, 0x2000, PAGE_READWRITE);
+            std::this_thread::sleep_for(std::chrono::microseconds(own() % 200));
+        }
+    });
+    // A direct block at the end of the second page: a read of offset 0 whose payload lies in the third.
+    std::vector<uint8_t> direct(0x60, 0);
+    BlockWriter(direct).AppendRead(0x0000, 0x40, 0);
+    constexpr uint32_t kDirectAt = kSecond + 0x1000 - 0x20;
+    while (NowMs() < untilMs && !gFailed) {
+        if (!client.Map(kBlockSize)) return Fail("changing memory: no mapping");
+        Batch batch(kBlockSize, random);
+        BlockWriter& w = batch.Writer();
+        const uint32_t kind = uint32_t(random() % 3);
+        if (kind == 0) {  // the direct block put in place, then reads and writes across the first boundary
+            w.AppendAddressWrite(kDirectAt, direct);
+            for (uint32_t i = 0; i < 40; ++i) {
+                const uint32_t at = kSecond - 0x100 + uint32_t(random() % 0xE0);
+                if (random() % 2)
+                    w.AppendAddressRead(at, 0x200);
+                else
+                    w.AppendAddressWrite(at, std::vector<uint8_t>(0x80, uint8_t(random())));
+            }
+            batch.Finish(true);
+        } else if (kind == 1) {
+            w.AppendMemorySearch(kPages, kPages + 0x2FFF, std::vector<uint8_t>{0x9E, 0x37});
+            batch.expectedAnswer = 0;
+            batch.Finish(false);
+        } else {
+            batch.Finish(true);
+        }
+        std::memcpy(client.Bytes(), batch.Bytes().data(), kBlockSize);
+        const Answer answer = kind == 2 ? SendDirect(window, kDirectAt, "a direct block running into changing memory")
+                                        : client.Send("a batch over changing memory");
+        if (!answer.delivered) continue;
+        if (answer.returned > 1) Fail("a batch over changing memory answered more than 1");
+        if (kind == 0 && answer.returned == 0) ++gFigures.faultEnded;
+    }
+    stop = true;
+    changer.join();
+    target.Commit(kSecond, 0x2000);
+    target.Protect(kSecond, 0x2000, PAGE_READWRITE);
+}
+
 // Threads that each serve random batches over their own slice of high table 1.
 void Flood(HWND window, uint32_t message, Model& shared, std::mt19937& random, double untilMs) {
     std::vector<std::thread> threads;
@@ -743,8 +824,9 @@ void Flood(HWND window, uint32_t message, Model& shared, std::mt19937& random, d
     }
     // Meanwhile posted messages pile up in the module's queue.
     for (uint32_t i = 0; i < 20000 && NowMs() < untilMs; ++i) {
-        PostMessageA(window, protocol::kDirectRequestMessage, 0, 0);
-        PostMessageA(window, message, WPARAM(1 + i % 0xBFFF), 0);  // integer atoms: no block has such a name
+        gFigures.posted += PostMessageA(window, protocol::kDirectRequestMessage, 0, 0) ? 1 : 0;
+        // Integer atoms: no block has such a name.
+        gFigures.posted += PostMessageA(window, message, WPARAM(1 + i % 0xBFFF), 0) ? 1 : 0;
     }
     for (auto& thread : threads) thread.join();
     const uint32_t slice = kTableSize / kFloodThreads;
@@ -814,10 +896,15 @@ int main(int argc, char** argv) {
         CheckStorage(client, model, random, "the fixed cases");
         CheckSimulatorMemory(target, model, "the fixed cases");
 
-        ReplacedMappings(window, message, random, NowMs() + roundMs * 0.2);
+        ReplacedMappings(window, message, random, NowMs() + roundMs * 0.15);
         CheckKnownRead(client, model, random, "the known read after replaced mappings");
 
-        Flood(window, message, model, random, NowMs() + roundMs * 0.4);
+        ChangingMemory(client, window, target, random, NowMs() + roundMs * 0.1);
+        CheckKnownRead(client, model, random, "the known read after changing memory");
+        CheckStorage(client, model, random, "changing memory");
+        CheckSimulatorMemory(target, model, "changing memory");
+
+        Flood(window, message, model, random, NowMs() + roundMs * 0.35);
         CheckKnownRead(client, model, random, "the known read after the flood");
         CheckStorage(client, model, random, "the flood");
         CheckSimulatorMemory(target, model, "the flood");
@@ -833,6 +920,9 @@ int main(int argc, char** argv) {
 
     std::printf("requests: %llu in %.0f s (%u rounds)\n", static_cast<unsigned long long>(gFigures.requests.load()),
                 (NowMs() - start) / 1000.0, rounds);
+    std::printf("posted messages: %llu\n", static_cast<unsigned long long>(gFigures.posted.load()));
+    std::printf("batches ended by memory that went away while served: %llu\n",
+                static_cast<unsigned long long>(gFigures.faultEnded.load()));
     std::printf("slowest request: %.1f ms (%s)\n", gFigures.slowestMs, gFigures.slowest.c_str());
     std::printf("simulator views: %u before, %u after\n", viewsBefore, viewsAfter);
     std::printf("simulator handles: %ld before, %ld after\n", handlesBefore, handlesAfter);
