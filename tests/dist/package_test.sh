@@ -3,7 +3,8 @@
 # beyond ASCII, it holds exactly the shipped files, and every program starts from there under
 # Wine: zprobe --help; simhost with the module copied into its Modules folder (found by its
 # window, served through the module, closed by a close message, the log written); Vornalk (found
-# by its window, closed through its closing question). Needs a DISPLAY.
+# by its window, closed through its closing question); and every example command of the
+# README.txt it holds gives what the guide shows. Needs a DISPLAY.
 #
 # usage: package_test.sh ZIP
 set -uo pipefail
@@ -117,6 +118,15 @@ yes_until_ended() {
 check "a close message reaches Vornalk" close_message
 check "Vornalk closes after Yes to its closing question" wait_until 30 yes_until_ended
 check "Vornalk asked its closing question, titled \"Exiting\"" test -n "$asked"
+
+# The guide that ships, as written: its examples run with the shipped programs in a folder
+# under the same name with spaces and letters beyond ASCII.
+guide_examples() {
+    TMPDIR="$place" bash "$root/tests/docs/run_examples.sh" "$dir"/*.exe "$dir"/*.dll -- "$dir/README.txt" |
+        sed 's/^/      /'
+    return "${PIPESTATUS[0]}"
+}
+check "every example of README.txt prints what it shows, run with the shipped programs" guide_examples
 
 echo "package test: $failures failed"
 [ "$failures" -eq 0 ]
