@@ -360,6 +360,12 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                               (item->itemState & ODS_DISABLED) != 0, (item->itemState & ODS_FOCUS) != 0);
             return TRUE;
         }
+        case WM_SIZE:
+            // The visible part of a picture button changes with the window's width: drawn again
+            // whole, it leaves nothing of the picture that fitted the former width.
+            for (size_t i = 0; i < layout_.size(); ++i)
+                if (layout_[i].picture != Picture::kNone && windows_[i]) InvalidateRect(windows_[i], nullptr, TRUE);
+            break;
         case WM_ACTIVATE:
             // The focus comes back to the control that had it (a message box or another
             // program took it meanwhile).

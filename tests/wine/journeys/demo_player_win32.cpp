@@ -9,6 +9,8 @@
 // error, followed by the step "failed" and exit code 1.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -57,9 +59,43 @@ void FlyTo(journey::Simulator& simulator, const wchar_t* latitude, const wchar_t
         throw Failure{std::string("could not fly to ") + where + ": " + simulator.Failure()};
 }
 
+// Moves a window to a place on the screen, as a user drags it out of the way.
+void PlaceAt(HWND window, int x, int y) {
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT WindowRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// The file list of a file browser's window, once it lists at least `files` entries.
+HWND ListingOf(DWORD browser, int files) {
+    struct Search {
+        HWND list = nullptr;
+        static BOOL CALLBACK Visit(HWND child, LPARAM lParam) {
+            auto* search = reinterpret_cast<Search*>(lParam);
+            if (winetest::ClassOf(child) != WC_LISTVIEWW) return TRUE;
+            search->list = child;
+            return FALSE;
+        }
+    };
+    for (HWND w : winetest::TopWindowsOf(browser)) {
+        if (!IsWindowVisible(w)) continue;
+        Search search;
+        EnumChildWindows(w, &Search::Visit, reinterpret_cast<LPARAM>(&search));
+        if (search.list && SendMessageW(search.list, LVM_GETITEMCOUNT, 0, 0) >= files) return search.list;
+    }
+    return nullptr;
+}
+
 void Play(journey::Editor& editor, journey::Simulator& simulator, const std::filesystem::path& folder) {
     Check(simulator.Start(folder, kAirfield, kAirfieldFeet), "simhost did not start the module");
     Check(editor.Start(), "Vornalk did not open its window");
+    // simhost under Vornalk, where the widened window and its dialogs leave it in view.
+    const RECT main = WindowRect(editor.Main());
+    PlaceAt(simulator.HostWindow(), main.left, main.bottom + 8);
 
     FlyTo(simulator, kNwLat, kNwLon, "the north-west corner");
     Check(editor.ClickUntil(ControlId::kCmdNW, [&] { return editor.Text(ControlId::kTxtNWLon0) != L"?"; }),
@@ -118,7 +154,15 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     // The folder in the system's file browser: scenery.cfg and its backup side by side.
     winetest::ChildProcess browser;
     Check(browser.Start("explorer.exe \"" + journey::Narrow(folder.wstring()) + "\""), "no file browser");
-    winetest::WaitFor([&] { return !winetest::TopWindowsOf(browser.Id()).empty(); }, 10000);
+    // Modules, scenery.cfg and the backup.
+    HWND listing = nullptr;
+    Check(winetest::WaitFor([&] { return (listing = ListingOf(browser.Id(), 3)) != nullptr; }),
+          "the file browser did not list the simulator folder");
+    // The name column as wide as the longest name, the window beside simhost's and as high.
+    SendMessageW(listing, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+    const RECT sim = WindowRect(simulator.HostWindow());
+    SetWindowPos(GetAncestor(listing, GA_ROOT), nullptr, sim.right + 8, sim.top, 600, sim.bottom - sim.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     journey::PaintNow(browser.Id());
     Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG");
     for (HWND w : winetest::TopWindowsOf(browser.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
