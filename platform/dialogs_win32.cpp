@@ -10,13 +10,13 @@ namespace platform {
 bool Win32Dialogs::AskYesNo(std::string_view text, std::string_view title) {
     const std::wstring wideText = Widen(text);
     const std::wstring wideTitle = Widen(title);
-    return MessageBoxW(static_cast<HWND>(owner_), wideText.c_str(), wideTitle.c_str(), MB_YESNO) == IDYES;
+    return MessageBoxW(owner_, wideText.c_str(), wideTitle.c_str(), MB_YESNO) == IDYES;
 }
 
 void Win32Dialogs::Notify(std::string_view text, std::string_view title) {
     const std::wstring wideText = Widen(text);
     const std::wstring wideTitle = Widen(title);
-    MessageBoxW(static_cast<HWND>(owner_), wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(owner_, wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace platform

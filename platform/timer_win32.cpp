@@ -9,11 +9,11 @@ Win32OneShotTimer::~Win32OneShotTimer() { Disarm(); }
 
 void Win32OneShotTimer::Arm(uint32_t milliseconds) {
     // SetTimer with an existing id replaces that timer, which restarts the delay.
-    armed_ = SetTimer(static_cast<HWND>(window_), timerId_, milliseconds, nullptr) != 0;
+    armed_ = SetTimer(window_, timerId_, milliseconds, nullptr) != 0;
 }
 
 void Win32OneShotTimer::Disarm() {
-    if (armed_) KillTimer(static_cast<HWND>(window_), timerId_);
+    if (armed_) KillTimer(window_, timerId_);
     armed_ = false;
 }
 

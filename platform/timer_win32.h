@@ -1,6 +1,8 @@
 // A one-shot timer on a window's WM_TIMER: the window kills it at the tick and calls its logic.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 #include "platform/timer.h"
@@ -9,13 +11,13 @@ namespace platform {
 
 class Win32OneShotTimer final : public OneShotTimer {
 public:
-    // window: the HWND that receives WM_TIMER with wParam == timerId.
-    Win32OneShotTimer(void* window, uintptr_t timerId) : window_(window), timerId_(timerId) {}
+    // window: the one that receives WM_TIMER with wParam == timerId.
+    Win32OneShotTimer(HWND window, uintptr_t timerId) : window_(window), timerId_(timerId) {}
     ~Win32OneShotTimer() override;
     Win32OneShotTimer(const Win32OneShotTimer&) = delete;
     Win32OneShotTimer& operator=(const Win32OneShotTimer&) = delete;
 
-    void SetWindow(void* window) { window_ = window; }
+    void SetWindow(HWND window) { window_ = window; }
 
     void Arm(uint32_t milliseconds) override;
     void Disarm() override;
@@ -27,7 +29,7 @@ public:
     bool TakeTick();
 
 private:
-    void* window_;
+    HWND window_;
     uintptr_t timerId_;
     bool armed_ = false;
 };

@@ -33,9 +33,10 @@ configure_and_build() {  # <tree> <build type> [cmake args...]
 }
 
 build_native() { configure_and_build native RelWithDebInfo; }
-build_win32() { configure_and_build win32 RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
+toolchain="$root/cmake/toolchain-i686-mingw.cmake"
+build_win32() { configure_and_build win32 RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$toolchain"; }
 # The win32 tree in Release: what ships (scripts/dist packages its programs).
-build_release() { configure_and_build release Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"; }
+build_release() { configure_and_build release Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"; }
 build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz RelWithDebInfo -DZV_FUZZ=ON; }
 
 # Starts Xvfb on a free display when DISPLAY is unset.
