@@ -206,31 +206,43 @@ private:
     ThrowingModel model_;
 };
 
+constexpr FormFrame kThrowingFrame{.className = L"ZvThrowingForm",
+                                   .caption = L"throwing",
+                                   .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                   .exStyle = 0,
+                                   .widthTwips = kAltEditorWidth,
+                                   .heightTwips = kAltEditorHeight};
+
+#ifdef NDEBUG
 TEST(FormFailures, AreReportedAndKeepTheWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
     std::vector<std::string> reports;
     const ReportSink previous = SetReportSink([&](std::string_view line) { reports.emplace_back(line); });
     {
         ThrowingForm form;
-        const FormFrame frame{.className = L"ZvThrowingForm",
-                              .caption = L"throwing",
-                              .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                              .exStyle = 0,
-                              .widthTwips = kAltEditorWidth,
-                              .heightTwips = kAltEditorHeight};
-        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr), frame));
+        ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr), kThrowingFrame));
         SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(IsWindow(form.Hwnd())) << "the failed close request destroyed the window";
         SendMessageW(form.Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindow(form.Hwnd()));
     }
     SetReportSink(previous);
-#ifdef NDEBUG
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("close failed"), std::string::npos);
     EXPECT_NE(reports[1].find("model failed"), std::string::npos);
-#endif
 }
+#else
+// A Debug build stops at the report, in the window procedure, before anything is destroyed.
+TEST(FormFailures, StopADebugBuildAtTheReport) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
+    EXPECT_DEATH(
+        {
+            ThrowingForm form;
+            if (form.Create(GetModuleHandleW(nullptr), kThrowingFrame)) SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
+        },
+        "exception in the window procedure: close failed");
+}
+#endif
 
 }  // namespace
 }  // namespace window
