@@ -1,5 +1,7 @@
 #include "editor/window/dpi_win32.h"
 
+#include "editor/window/gdi_win32.h"
+
 namespace window {
 namespace {
 
@@ -18,9 +20,8 @@ Fn User32Function(const char* name) {
 }  // namespace
 
 int SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
+    const ScreenDc screen(GetDC(nullptr));
+    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
     return dpi > 0 ? dpi : 96;
 }
 

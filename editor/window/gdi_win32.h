@@ -1,5 +1,6 @@
 // Owners for the GDI and USER objects the window creates, on the platform's owning handle: fonts,
-// brushes, pens, bitmaps and icons from there, and here cursors and memory device contexts.
+// brushes, pens, bitmaps and icons from there, and here cursors, memory device contexts and the
+// screen's device context.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +21,16 @@ struct MemoryDcTraits {
     static bool Release(Type dc) noexcept { return DeleteDC(dc) != 0; }
 };
 
+// The screen's device context, as GetDC(nullptr) lends it; ReleaseDC gives it back (1 when it did).
+struct ScreenDcTraits {
+    using Type = HDC;
+    static Type Empty() noexcept { return nullptr; }
+    static bool Release(Type dc) noexcept { return ReleaseDC(nullptr, dc) == 1; }
+};
+
 using Cursor = platform::UniqueHandle<CursorTraits>;
 using MemoryDc = platform::UniqueHandle<MemoryDcTraits>;
+using ScreenDc = platform::UniqueHandle<ScreenDcTraits>;
 
 // Selects an object into a device context for the guard's lifetime, then puts back the one that
 // was there (an object may be deleted only while no context holds it).

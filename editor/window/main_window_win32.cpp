@@ -238,9 +238,9 @@ void MainWindow::PaintBackground(HDC dc, const RECT& client) {
 
 }  // namespace
 
-int RunMainWindow(void* instance, int showCommand, readings::PositionReader& reader, const MainWindowHooks& hooks) {
+int RunMainWindow(HINSTANCE instance, int showCommand, readings::PositionReader& reader, const MainWindowHooks& hooks) {
     auto window = std::make_unique<MainWindow>(reader, hooks);
-    if (!window->Open(static_cast<HINSTANCE>(instance), showCommand)) return 1;
+    if (!window->Open(instance, showCommand)) return 1;
     return Form::RunMessageLoop();
 }
 

@@ -2,6 +2,8 @@
 // scenery side built inside it.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 #include "editor/readings/position_reader.h"
@@ -14,7 +16,7 @@ struct MainWindowHooks {
 };
 
 // Creates the main window, shows it and runs the message loop until it has closed.
-// instance: the program's HINSTANCE. Returns the program's exit code.
-int RunMainWindow(void* instance, int showCommand, readings::PositionReader& reader, const MainWindowHooks& hooks);
+// Returns the program's exit code.
+int RunMainWindow(HINSTANCE instance, int showCommand, readings::PositionReader& reader, const MainWindowHooks& hooks);
 
 }  // namespace window

@@ -165,11 +165,13 @@ Cursor MakeDragCursor() { return MakeCursor(kDragArt, 0, 0); }
 Cursor MakeLineCursor() { return MakeCursor(kLineArt, 0, 0); }
 
 platform::Icon MakeWindowIcon(int size) {
-    HDC screen = GetDC(nullptr);
-    MemoryDc dc(CreateCompatibleDC(screen));
-    platform::Bitmap colour(CreateCompatibleBitmap(screen, size, size));
+    MemoryDc dc;
+    platform::Bitmap colour;
+    if (const ScreenDc screen{GetDC(nullptr)}) {
+        dc.Reset(CreateCompatibleDC(screen.Get()));
+        colour.Reset(CreateCompatibleBitmap(screen.Get(), size, size));
+    }
     platform::Bitmap mask(CreateBitmap(size, size, 1, 1, nullptr));  // all opaque once cleared
-    ReleaseDC(nullptr, screen);
     if (!dc || !colour || !mask) return {};
     HDC mem = dc.Get();
     {

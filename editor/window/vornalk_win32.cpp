@@ -1,10 +1,10 @@
 // Vornalk's entry point: the main window over the process's one connection to the simulator.
 #include <windows.h>
 
-#include "editor/connection/process_connection.h"
-#include "editor/readings/readers.h"
 #include <string>
 
+#include "editor/connection/process_connection.h"
+#include "editor/readings/readers.h"
 #include "editor/window/main_window_win32.h"
 #include "editor/window/report.h"
 
