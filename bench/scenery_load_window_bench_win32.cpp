@@ -17,6 +17,7 @@
 
 #include "editor/window/controls.h"
 #include "tests/editor/scenery/scenery_corpus.h"
+#include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
 #include "tests/wine/journeys/journey_win32.h"
 
@@ -53,20 +54,15 @@ HWND ChildWith(HWND window, int id, const wchar_t* className) {
     return nullptr;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void Floor(benchmark::State& state) {
     Folder folder;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadAll(folder.path / "scenery.cfg"));
+    for (auto _ : state) benchmark::DoNotOptimize(winetest::ReadBytes(folder.path / "scenery.cfg"));
 }
 
 // One start of Vornalk per iteration, untimed; the click and the load timed.
 void Window(benchmark::State& state) {
     Folder folder;
-    journey::RegisteredFolder registered(folder.path.wstring());
+    winetest::RegisteredSimulator registered(winetest::Wide(journey::kFs2004Key), folder.path.wstring());
     if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
     for (auto _ : state) {
         winetest::ChildProcess editor;

@@ -1,5 +1,5 @@
 // Drives a running Vornalk.exe from another process: its main window and controls by their fixed
-// IDs, its message boxes, and the area table's list view read through the list view's messages
+// IDs and the area table's list view read through the list view's messages
 // with buffers in the editor's own memory (a list view answers only into its process).
 #pragma once
 
@@ -122,34 +122,5 @@ private:
     HWND list_;
     DWORD pid_;
 };
-
-struct MessageBoxSeen {
-    HWND hwnd = nullptr;
-    std::wstring title, text;
-};
-
-// A visible message box of process `pid`, or null.
-inline HWND FindMessageBox(DWORD pid) {
-    return FindTopWindow(pid, [](HWND w) { return ClassOf(w) == L"#32770" && IsWindowVisible(w); });
-}
-
-inline std::optional<MessageBoxSeen> WaitForMessageBox(DWORD pid, DWORD ms = kWaitMs) {
-    HWND found = nullptr;
-    WaitFor([&] { return (found = FindMessageBox(pid)) != nullptr; }, std::chrono::milliseconds(ms));
-    if (!found) return std::nullopt;
-    MessageBoxSeen box{found, Text(found), {}};
-    WaitFor([&] {
-        box.text = Text(GetDlgItem(found, 0xFFFF));
-        return !box.text.empty();
-    });
-    return box;
-}
-
-// Presses a button of a message box (IDYES, IDNO, IDOK) and waits until the box has gone.
-inline bool AnswerMessageBox(const MessageBoxSeen& box, int button) {
-    PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
-    return WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
-}
 
 }  // namespace winetest

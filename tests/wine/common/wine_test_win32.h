@@ -1,13 +1,16 @@
 // Helpers of the tests that run Windows programs under Wine and drive them from another process:
 // build paths as Windows paths, waiting for a state, owning handles, child processes with or
-// without captured output, finding a process's windows, and a run of the stand-in simulator.
+// without captured output, finding a process's windows and answering its message boxes, and a run of the stand-in simulator.
 #pragma once
 
 #include <windows.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,12 @@ inline std::wstring Wide(const std::string& text) {
     std::wstring out(size_t(size > 0 ? size : 0), L'\0');
     if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size);
     return out;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Polls `condition` until it holds or `limit` has passed; its last answer.
@@ -104,6 +113,40 @@ inline HWND FindTopWindow(DWORD pid, const std::function<bool(HWND)>& match) {
     for (HWND hwnd : TopWindowsOf(pid))
         if (match(hwnd)) return hwnd;
     return nullptr;
+}
+
+struct MessageBoxSeen {
+    HWND hwnd = nullptr;
+    std::wstring title, text;
+};
+
+// A visible message box of process `pid`, or null.
+inline HWND FindMessageBox(DWORD pid) {
+    return FindTopWindow(pid, [](HWND w) { return ClassOf(w) == L"#32770" && IsWindowVisible(w); });
+}
+
+inline std::optional<MessageBoxSeen> WaitForMessageBox(DWORD pid, DWORD ms = kWaitMs) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindMessageBox(pid)) != nullptr; }, std::chrono::milliseconds(ms));
+    if (!found) return std::nullopt;
+    MessageBoxSeen box{found, Text(found), {}};
+    WaitFor([&] {
+        box.text = Text(GetDlgItem(found, 0xFFFF));
+        return !box.text.empty();
+    });
+    return box;
+}
+
+// Presses a button of a message box (IDYES, IDNO, IDOK) and waits until the box has gone.
+inline bool AnswerMessageBox(const MessageBoxSeen& box, int button) {
+    PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
+    return WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
+}
+
+// The main window of process `pid`: a top-level window with this title that is not a message box.
+inline HWND FindMainWindow(DWORD pid, const std::wstring& title) {
+    return FindTopWindow(pid, [&](HWND w) { return !GetParent(w) && Text(w) == title && ClassOf(w) != L"#32770"; });
 }
 
 // A top-level window of class `className` (any case) that belongs to process `pid`.

@@ -127,34 +127,35 @@ public:
     uint32_t Views() const {
         uint32_t views = 0;
         uintptr_t last = 0;
-        for (uintptr_t at = 0x10000; at < 0x80000000u;) {
-            MEMORY_BASIC_INFORMATION info{};
-            if (VirtualQueryEx(process_.Get(), reinterpret_cast<const void*>(at), &info, sizeof info) != sizeof info)
-                break;
+        ForEachRegion([&](const MEMORY_BASIC_INFORMATION& info) {
             const auto base = reinterpret_cast<uintptr_t>(info.AllocationBase);
             if (info.State != MEM_FREE && info.Type == MEM_MAPPED && base != last) {
                 ++views;
                 last = base;
             }
-            const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-            if (next <= at) break;
-            at = next;
-        }
+        });
         return views;
     }
     // Bytes of committed memory that can be read: what a search of everything goes through.
     uint64_t ReadableBytes() const {
         uint64_t total = 0;
+        ForEachRegion([&](const MEMORY_BASIC_INFORMATION& info) {
+            if (info.State == MEM_COMMIT && !(info.Protect & (PAGE_GUARD | PAGE_NOACCESS))) total += info.RegionSize;
+        });
+        return total;
+    }
+    // Every region of the process's lower 2 GiB, in address order.
+    template <typename Visit>
+    void ForEachRegion(Visit visit) const {
         for (uintptr_t at = 0x10000; at < 0x80000000u;) {
             MEMORY_BASIC_INFORMATION info{};
             if (VirtualQueryEx(process_.Get(), reinterpret_cast<const void*>(at), &info, sizeof info) != sizeof info)
                 break;
-            if (info.State == MEM_COMMIT && !(info.Protect & (PAGE_GUARD | PAGE_NOACCESS))) total += info.RegionSize;
+            visit(info);
             const uintptr_t next = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
             if (next <= at) break;
             at = next;
         }
-        return total;
     }
     // The process's open handles. Where the system does not count them (Wine answers 0), every
     // handle value is tried by duplicating it.
@@ -200,6 +201,20 @@ struct Answer {
     double ms = 0;
 };
 
+// Sends a request and times the answer; no answer within 10 s, or a slow one, fails the run.
+Answer SendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
+    Answer answer;
+    DWORD_PTR returned = 0;
+    const double start = NowMs();
+    answer.delivered = SendMessageTimeoutA(window, message, wParam, lParam, SMTO_BLOCK, 10000, &returned) != 0;
+    answer.ms = NowMs() - start;
+    answer.returned = uint32_t(returned);
+    gFigures.Count(answer.ms, what);
+    if (!answer.delivered) Fail(std::string(what) + ": not answered within 10 s");
+    if (answer.ms > kSlowLimitMs) Fail(std::string(what) + ": took " + std::to_string(answer.ms) + " ms");
+    return answer;
+}
+
 // A named block of the client's own: an atom, a mapping of any size and its view.
 class Client {
 public:
@@ -233,19 +248,7 @@ public:
     uint32_t Capacity() const { return std::min(kBlockSize, (size_ + 0xFFFu) & ~0xFFFu); }
     const std::string& Name() const { return name_; }
 
-    Answer Send(const char* what) const {
-        Answer answer;
-        DWORD_PTR returned = 0;
-        const double start = NowMs();
-        answer.delivered = SendMessageTimeoutA(window_, message_, WPARAM(atom_.Get()), 0, SMTO_BLOCK, 10000,
-                                               &returned) != 0;
-        answer.ms = NowMs() - start;
-        answer.returned = uint32_t(returned);
-        gFigures.Count(answer.ms, what);
-        if (!answer.delivered) Fail(std::string(what) + ": not answered within 10 s");
-        if (answer.ms > kSlowLimitMs) Fail(std::string(what) + ": took " + std::to_string(answer.ms) + " ms");
-        return answer;
-    }
+    Answer Send(const char* what) const { return SendTimed(window_, message_, WPARAM(atom_.Get()), 0, what); }
 
 private:
     HWND window_;
@@ -258,17 +261,7 @@ private:
 };
 
 Answer SendDirect(HWND window, uint32_t address, const char* what) {
-    Answer answer;
-    DWORD_PTR returned = 0;
-    const double start = NowMs();
-    answer.delivered = SendMessageTimeoutA(window, protocol::kDirectRequestMessage, 0, LPARAM(address), SMTO_BLOCK,
-                                           10000, &returned) != 0;
-    answer.ms = NowMs() - start;
-    answer.returned = uint32_t(returned);
-    gFigures.Count(answer.ms, what);
-    if (!answer.delivered) Fail(std::string(what) + ": not answered within 10 s");
-    if (answer.ms > kSlowLimitMs) Fail(std::string(what) + ": took " + std::to_string(answer.ms) + " ms");
-    return answer;
+    return SendTimed(window, protocol::kDirectRequestMessage, 0, LPARAM(address), what);
 }
 
 // What the module's storage and the simulator's memory hold, as far as the test has changed them.

@@ -12,14 +12,14 @@
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "editor/window/controls.h"
 #include "protocol/rendezvous.h"
+#include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/user_input_win32.h"
+#include "tests/wine/common/vornalk_driver_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
 #include "tools/simhost/window_ids.h"
 
@@ -30,14 +30,7 @@ using winetest::kWaitMs;
 using winetest::WaitFor;
 
 inline constexpr char kFs2004Key[] = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
-inline constexpr char kExePath[] = "EXE Path";
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using winetest::ReadBytes;
 
 // UTF-16 as UTF-8, for messages and comparisons with build texts.
 inline std::string Narrow(const std::wstring& text) {
@@ -47,46 +40,6 @@ inline std::string Narrow(const std::wstring& text) {
     if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size, nullptr, nullptr);
     return out;
 }
-
-// The "EXE Path" of the FS2004 key, set for the life of the object; the value found before (or
-// its absence) comes back at the end.
-class RegisteredFolder {
-public:
-    explicit RegisteredFolder(const std::wstring& folder) {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, winetest::Wide(kFs2004Key).c_str(), 0, nullptr, 0,
-                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-            return;
-        wchar_t before[4096] = {};
-        DWORD bytes = sizeof before - sizeof(wchar_t);
-        DWORD type = 0;
-        if (RegQueryValueExW(key, L"EXE Path", nullptr, &type, reinterpret_cast<BYTE*>(before), &bytes) ==
-            ERROR_SUCCESS)
-            before_ = std::wstring(before);
-        set_ = RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                              DWORD((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-        RegCloseKey(key);
-    }
-    ~RegisteredFolder() {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, winetest::Wide(kFs2004Key).c_str(), 0, KEY_SET_VALUE, &key) !=
-            ERROR_SUCCESS)
-            return;
-        if (before_)
-            RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(before_->c_str()),
-                           DWORD((before_->size() + 1) * sizeof(wchar_t)));
-        else
-            RegDeleteValueW(key, L"EXE Path");
-        RegCloseKey(key);
-    }
-    RegisteredFolder(const RegisteredFolder&) = delete;
-    RegisteredFolder& operator=(const RegisteredFolder&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    std::optional<std::wstring> before_;
-    bool set_ = false;
-};
 
 // A simulator folder with scenery.cfg and Modules\Zandrovelmist.dll, registered as FS2004's.
 class Installation {
@@ -99,7 +52,7 @@ public:
         std::filesystem::create_directories(folder_ / "Modules");
         std::filesystem::copy_file(winetest::WindowsPath(sceneryCfg), folder_ / "scenery.cfg");
         std::filesystem::copy_file(winetest::WindowsPath(moduleDll), folder_ / "Modules" / "Zandrovelmist.dll");
-        registered_.emplace(FolderText());
+        registered_.emplace(winetest::Wide(kFs2004Key), FolderText());
     }
     ~Installation() {
         registered_.reset();
@@ -119,7 +72,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::optional<RegisteredFolder> registered_;
+    std::optional<winetest::RegisteredSimulator> registered_;
 };
 
 // The stand-in simulator, started in an installation folder with the aircraft at a position.
@@ -202,33 +155,7 @@ inline void PaintNow(DWORD pid) {
         if (IsWindowVisible(w)) RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-// Memory in another process, for the list view's messages that carry a pointer.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HANDLE process, size_t size)
-        : process_(process), address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
-    ~RemoteBuffer() {
-        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-    bool Write(const void* data, size_t size, size_t at = 0) const {
-        return address_ && WriteProcessMemory(process_, Address(at), data, size, nullptr);
-    }
-    bool Read(void* data, size_t size, size_t at = 0) const {
-        return address_ && ReadProcessMemory(process_, Address(at), data, size, nullptr);
-    }
-    char* Address(size_t at = 0) const { return static_cast<char*>(address_) + at; }
-
-private:
-    HANDLE process_;
-    void* address_;
-};
-
-struct Box {
-    HWND hwnd = nullptr;
-    std::wstring title, text;
-};
+using Box = winetest::MessageBoxSeen;
 
 // Vornalk.exe, found by its main window and used through its controls' fixed IDs.
 class Editor {
@@ -264,17 +191,7 @@ public:
     }
 
     // A visible message box of the editor, with its title and text.
-    std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const {
-        HWND found = nullptr;
-        WaitFor([&] { return (found = FindBox()) != nullptr; }, ms);
-        if (!found) return std::nullopt;
-        Box box{found, winetest::Text(found), {}};
-        WaitFor([&] {
-            box.text = winetest::Text(GetDlgItem(found, 0xFFFF));
-            return !box.text.empty();
-        });
-        return box;
-    }
+    std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const { return winetest::WaitForMessageBox(process_.Id(), ms); }
     bool NoBox() const { return FindBox() == nullptr; }
     // Presses one of the box's buttons with the pointer and waits for the box to go.
     bool Answer(const Box& box, int button) const {
@@ -306,49 +223,22 @@ public:
         return winetest::LeftUp() && carried;
     }
 
-    // The area table's rows, counted across processes.
-    int Rows() const { return int(SendMessageW(Control(ControlId::kLstScenCFG), LVM_GETITEMCOUNT, 0, 0)); }
-    // The title (first column) of a row of the area table, in the order shown.
-    std::wstring RowTitle(int row) const {
-        constexpr size_t kChars = 512;
-        RemoteBuffer remote(process_.Handle(), sizeof(LVITEMW) + kChars * sizeof(wchar_t));
-        LVITEMW item{};
-        item.iSubItem = 0;
-        item.cchTextMax = int(kChars);
-        item.pszText = reinterpret_cast<wchar_t*>(remote.Address(sizeof(LVITEMW)));
-        if (!remote.Write(&item, sizeof item)) return {};
-        DWORD_PTR got = 0;
-        SendMessageTimeoutW(Control(ControlId::kLstScenCFG), LVM_GETITEMTEXTW, WPARAM(row),
-                            reinterpret_cast<LPARAM>(remote.Address()), SMTO_ABORTIFHUNG, 5000, &got);
-        std::wstring text(size_t(got), L'\0');
-        if (got > 0 && !remote.Read(text.data(), got * sizeof(wchar_t), sizeof(LVITEMW))) return {};
-        return text;
-    }
-    // A click on the row of the area table showing `title`, when it is in view.
+    // The area table, read through the list view's messages.
+    winetest::RemoteListView AreaTable() const { return {Control(ControlId::kLstScenCFG), process_.Id()}; }
+    int Rows() const { return AreaTable().Count(); }
+    // A click on the row of the area table showing `title` in its first column, when it is in view.
     bool ClickRow(const std::wstring& title) const {
-        HWND list = Control(ControlId::kLstScenCFG);
-        for (int row = 0; row < Rows(); ++row) {
-            if (RowTitle(row) != title) continue;
-            RemoteBuffer remote(process_.Handle(), sizeof(RECT));
-            RECT r{};
-            r.left = LVIR_LABEL;
-            DWORD_PTR ok = 0;
-            if (!remote.Write(&r, sizeof r) ||
-                !SendMessageTimeoutW(list, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(remote.Address()),
-                                     SMTO_ABORTIFHUNG, 5000, &ok) ||
-                !ok || !remote.Read(&r, sizeof r))
-                return false;
-            POINT point{r.left + 12, (r.top + r.bottom) / 2};
-            ClientToScreen(list, &point);
-            return winetest::PointHits(point, list) && winetest::ClickAt(point);
+        const winetest::RemoteListView list = AreaTable();
+        for (int row = 0, rows = list.Count(); row < rows; ++row) {
+            if (list.Text(row, 0) != title) continue;
+            const RECT r = list.ItemRect(row);
+            const POINT point{r.left + 12, (r.top + r.bottom) / 2};
+            return winetest::PointHits(point, list.Hwnd()) && winetest::ClickAt(point);
         }
         return false;
     }
-
     // The row that carries the selection, -1 for none.
-    int SelectedRow() const {
-        return int(SendMessageW(Control(ControlId::kLstScenCFG), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
-    }
+    int SelectedRow() const { return AreaTable().Selected(); }
 
     // The ground altitude editor, once it is open.
     HWND AltitudeEditor() const {
@@ -365,15 +255,8 @@ public:
     }
 
 private:
-    HWND FindMain() const {
-        return winetest::FindTopWindow(process_.Id(), [](HWND w) {
-            return !GetParent(w) && winetest::Text(w) == L"Vornalk" && winetest::ClassOf(w) != L"#32770";
-        });
-    }
-    HWND FindBox() const {
-        return winetest::FindTopWindow(process_.Id(),
-                                       [](HWND w) { return winetest::ClassOf(w) == L"#32770" && IsWindowVisible(w); });
-    }
+    HWND FindMain() const { return winetest::FindMainWindow(process_.Id(), L"Vornalk"); }
+    HWND FindBox() const { return winetest::FindMessageBox(process_.Id()); }
 
     std::string exe_;
     winetest::ChildProcess process_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "platform/wide_text_win32.h"
 #include "tests/editor/scenery/panel_fixture.h"
 #include "tests/editor/scenery/scenery_corpus.h"
+#include "tests/wine/common/registered_simulator_win32.h"
+#include "tests/wine/common/wine_test_win32.h"
 
 namespace {
 
@@ -38,53 +41,14 @@ bool KeyExists(const std::wstring& path) {
     return true;
 }
 
-// A version's "EXE Path" as the prefix holds it before the test, put back afterwards; other tests
-// of this prefix may have installed a simulator of their own.
-struct SavedExePath {
-    explicit SavedExePath(int v) : version(v), keyExisted(KeyExists(WideKey(v))) {
-        wchar_t buffer[4096] = {};
-        DWORD bytes = sizeof buffer;
-        if (keyExisted && RegGetValueW(HKEY_LOCAL_MACHINE, WideKey(v).c_str(), L"EXE Path", RRF_RT_REG_SZ, nullptr,
-                                       buffer, &bytes) == ERROR_SUCCESS)
-            value = buffer;
-    }
-    void Restore() const {
-        if (!keyExisted) {
-            RegDeleteKeyW(HKEY_LOCAL_MACHINE, WideKey(version).c_str());
-        } else if (value) {
-            Set(version, *value);
-        } else {
-            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), L"EXE Path");
-        }
-    }
-    static void Set(int version, const std::wstring& folder) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(version).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       DWORD((folder.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-    }
-    int version;
-    bool keyExisted;
-    std::optional<std::wstring> value;
-};
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ScenerySimulatorsTest : public testing::Test {
 protected:
     void SetUp() override {
         gamesKeyExisted_ = KeyExists(kGamesKey);
-        for (int version = 7; version <= 9; ++version) saved_.emplace_back(version);
         root_ = fs::temp_directory_path() / ("zv_scenery_" + std::to_string(GetCurrentProcessId()));
         fs9_ = root_ / L"Flight Simulator 9";
         fs8_ = root_ / L"FS2002 Z\u00fcrich";
@@ -92,12 +56,14 @@ protected:
         fs::create_directories(fs8_);
         WriteFile(fs9_ / "scenery.cfg", scenery_corpus::SceneryCfg(999));
         WriteFile(fs8_ / "SCENERY.CFG", scenery_test::Cfg({scenery_test::Area("Eight", 1)}));
-        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, WideKey(7).c_str(), L"EXE Path");
-        SavedExePath::Set(9, fs9_.wstring());
-        SavedExePath::Set(8, fs8_.wstring());
+        // Other tests of this prefix may have installed a simulator of their own.
+        registered_.push_back(std::make_unique<winetest::RegisteredSimulator>(WideKey(9), fs9_.wstring()));
+        registered_.push_back(std::make_unique<winetest::RegisteredSimulator>(WideKey(8), fs8_.wstring()));
+        registered_.push_back(std::make_unique<winetest::RegisteredSimulator>(WideKey(7), std::nullopt));
+        for (const auto& r : registered_) ASSERT_TRUE(r->Set()) << "cannot write the simulator keys";
     }
     void TearDown() override {
-        for (const SavedExePath& saved : saved_) saved.Restore();
+        registered_.clear();
         if (!gamesKeyExisted_) {  // the prefix as it was: no key of the simulators' maker either
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSimulatorKey);
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, kGamesKey);
@@ -107,7 +73,7 @@ protected:
     }
 
     fs::path root_, fs9_, fs8_;
-    std::vector<SavedExePath> saved_;
+    std::vector<std::unique_ptr<winetest::RegisteredSimulator>> registered_;
     bool gamesKeyExisted_ = true;
     platform::Win32Registry registry_;
     platform::Win32FileSystem files_;
@@ -151,7 +117,7 @@ TEST_F(ScenerySimulatorsTest, FindsLoadsEditsAndSaves) {
     panel_.CmdSave(saver);
     EXPECT_FALSE(panel_.CfgModified());
     EXPECT_TRUE(fs::exists(fs9_ / "SCENERY_Vornalk.CFG"));
-    const std::string saved = ReadFile(fs9_ / "scenery.cfg");
+    const std::string saved = winetest::ReadBytes(fs9_ / "scenery.cfg");
     const std::string written = "=777,N47 00.00,E008 00.00,N47 01.00,E008 01.00\r\n";
     const size_t at = saved.find(written);
     ASSERT_NE(at, std::string::npos);

@@ -22,6 +22,7 @@
 #include "editor/scenery/panel_controller.h"
 #include "editor/window/controls.h"
 #include "editor/window/layout.h"
+#include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/user_input_win32.h"
 #include "tests/wine/common/vornalk_driver_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
@@ -36,64 +37,16 @@ using namespace std::chrono_literals;
 using window::ControlId;
 using winetest::kWaitMs;
 using winetest::MessageBoxSeen;
+using winetest::ReadBytes;
 using winetest::Text;
 using winetest::WaitFor;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Fixture(const std::string& name) { return ReadBytes(fs::path(ZV_SCENERY_FIXTURES) / name); }
 
-// The "EXE Path" of a simulator version, set for the life of the object; the value or the key
-// that was there before comes back afterwards.
-class SimulatorKey {
-public:
-    SimulatorKey(int version, const std::wstring& folder)
-        : key_(winetest::Wide(std::string(Row(version).registryKey))) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            existed_ = true;
-            wchar_t value[4096] = {};
-            DWORD bytes = sizeof value - sizeof(wchar_t), type = 0;
-            if (RegQueryValueExW(key, L"EXE Path", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) ==
-                ERROR_SUCCESS)
-                before_ = std::wstring(value);
-            RegCloseKey(key);
-        }
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            return;
-        set_ = RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                              DWORD((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-        RegCloseKey(key);
-    }
-    ~SimulatorKey() {
-        if (!existed_) {
-            RegDeleteKeyW(HKEY_LOCAL_MACHINE, key_.c_str());
-            return;
-        }
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-        if (before_)
-            RegSetValueExW(key, L"EXE Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(before_->c_str()),
-                           DWORD((before_->size() + 1) * sizeof(wchar_t)));
-        else
-            RegDeleteValueW(key, L"EXE Path");
-        RegCloseKey(key);
-    }
-    SimulatorKey(const SimulatorKey&) = delete;
-    SimulatorKey& operator=(const SimulatorKey&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    static const scenery::SimulatorVersion& Row(int version) { return scenery::kVersions[size_t(version - 7)]; }
-    std::wstring key_;
-    bool existed_ = false;
-    std::optional<std::wstring> before_;
-    bool set_ = false;
-};
+// A simulator version's key below HKEY_LOCAL_MACHINE.
+std::wstring VersionKey(int version) {
+    return winetest::Wide(std::string(scenery::kVersions[size_t(version - 7)].registryKey));
+}
 
 // The slot boxes in slot order: Flatten.0 to Flatten.9, then Exclude.
 ControlId SlotId(int slot) { return slot < 10 ? window::TxtFlatten(slot) : ControlId::kTxtExclude; }
@@ -111,8 +64,8 @@ protected:
         fs::create_directories(fs2002_);
         std::ofstream(fs2004_ / "scenery.cfg", std::ios::binary) << Fixture("fs2004.cfg");
         std::ofstream(fs2002_ / "scenery.cfg", std::ios::binary) << Fixture("fs2002.cfg");
-        keys_.push_back(std::make_unique<SimulatorKey>(9, fs2004_.wstring()));
-        keys_.push_back(std::make_unique<SimulatorKey>(8, fs2002_.wstring()));
+        keys_.push_back(std::make_unique<winetest::RegisteredSimulator>(VersionKey(9), fs2004_.wstring()));
+        keys_.push_back(std::make_unique<winetest::RegisteredSimulator>(VersionKey(8), fs2002_.wstring()));
         for (const auto& key : keys_) ASSERT_TRUE(key->Set()) << "cannot write the simulator keys";
         // No FS2000 in this installation; a key left by someone else would change what is enabled.
         HKEY key = nullptr;
@@ -125,9 +78,7 @@ protected:
         ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""));
         WaitForInputIdle(editor_.Handle(), kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
-            main_ = winetest::FindTopWindow(editor_.Id(), [](HWND w) {
-                return !GetParent(w) && Text(w) == L"Vornalk" && winetest::ClassOf(w) != L"#32770";
-            });
+            main_ = winetest::FindMainWindow(editor_.Id(), L"Vornalk");
             return main_ != nullptr && IsWindowVisible(main_);
         }));
         SetForegroundWindow(main_);
@@ -204,7 +155,7 @@ protected:
     }
 
     fs::path root_, fs2004_, fs2002_;
-    std::vector<std::unique_ptr<SimulatorKey>> keys_;
+    std::vector<std::unique_ptr<winetest::RegisteredSimulator>> keys_;
     winetest::ChildProcess editor_;
     HWND main_ = nullptr;
 };

@@ -27,16 +27,7 @@ using winetest::kWaitMs;
 using winetest::Text;
 using winetest::WaitFor;
 
-// A visible message box of process `pid`, or null.
-HWND FindBox(DWORD pid) {
-    return winetest::FindTopWindow(
-        pid, [](HWND w) { return winetest::ClassOf(w) == L"#32770" && IsWindowVisible(w); });
-}
-
-struct Box {
-    HWND hwnd = nullptr;
-    std::wstring title, text;
-};
+using Box = winetest::MessageBoxSeen;
 
 class VornalkTest : public ::testing::Test {
 protected:
@@ -54,11 +45,7 @@ protected:
 
     void TearDown() override { editor_.End(); }
 
-    HWND FindMainWindow() const {
-        return winetest::FindTopWindow(editor_.Id(), [](HWND w) {
-            return !GetParent(w) && Text(w) == L"Vornalk" && winetest::ClassOf(w) != L"#32770";
-        });
-    }
+    HWND FindMainWindow() const { return winetest::FindMainWindow(editor_.Id(), L"Vornalk"); }
 
     HWND Control(ControlId id) const { return GetDlgItem(main_, int(id)); }
     std::wstring TextOf(ControlId id) const { return Text(Control(id)); }
@@ -88,22 +75,8 @@ protected:
                             &ignored);
     }
 
-    std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const {
-        HWND found = nullptr;
-        WaitFor([&] { return (found = FindBox(editor_.Id())) != nullptr; }, std::chrono::milliseconds(ms));
-        if (!found) return std::nullopt;
-        Box box{found, Text(found), {}};
-        WaitFor([&] {
-            box.text = Text(GetDlgItem(found, 0xFFFF));
-            return !box.text.empty();
-        });
-        return box;
-    }
-    void Answer(const Box& box, int button) const {
-        PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }));
-    }
+    std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const { return winetest::WaitForMessageBox(editor_.Id(), ms); }
+    void Answer(const Box& box, int button) const { ASSERT_TRUE(winetest::AnswerMessageBox(box, button)); }
 
     winetest::ChildProcess editor_;
     HWND main_ = nullptr;
