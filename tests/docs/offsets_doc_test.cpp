@@ -1,6 +1,6 @@
 // The offset reference (docs/offsets.md) says what the module does: every row of its tables of
-// the data area, the variable-backed offsets and the control offsets agrees with the module's own
-// tables, and no row of those is missing from the reference.
+// the data area, the variable-backed offsets, the flag offsets and the control offsets agrees
+// with the module's own tables, and no row of those is missing from the reference.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -111,6 +111,65 @@ TEST_F(OffsetsDocument, VariableBackedTablesAreTheModulesAndComplete) {
     size_t plainInModule = 0;
     for (const VariableEntry& entry : kVariableEntries) plainInModule += entry.kind == EntryKind::kPlain;
     EXPECT_EQ(documented, plainInModule);
+}
+
+TEST_F(OffsetsDocument, FlagTableIsTheModules) {
+    const std::vector<Row> rows = TableAfter(lines_, "### Flag offsets");
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<uint32_t> flagOffsets;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.at(0));
+        std::vector<uint32_t> ids;
+        for (const std::string& id : Split(row.at(2), ",")) ids.push_back(Number(id));
+        for (const std::string& text : Split(row.at(0), ",")) {
+            const uint32_t offset = Number(text);
+            flagOffsets.push_back(offset);
+            const VariableEntry* entry = FindVariableEntry(offset);
+            ASSERT_NE(entry, nullptr) << text;
+            EXPECT_EQ(entry->width, Number(row.at(1)));
+            switch (entry->kind) {
+                case EntryKind::kEquals: {
+                    // "1 when v equals 3.0 (0x0BAC), 2.0 (0x0BAE) or 1.0 (0x0BB0), else 0"
+                    const std::string& cell = row.at(3);
+                    const size_t mark = cell.find(" (" + text + ")");
+                    ASSERT_NE(mark, std::string::npos);
+                    const size_t start = cell.rfind(' ', mark - 1) + 1;
+                    EXPECT_EQ(entry->constant, std::strtod(cell.substr(start, mark - start).c_str(), nullptr));
+                    EXPECT_EQ(ids, std::vector<uint32_t>{entry->normal.id});
+                    break;
+                }
+                case EntryKind::kFlagBits: {
+                    // "0x80 when variable 874 is 1.0, 0x40 for 875, ...": the bit each variable sets.
+                    std::map<uint32_t, uint32_t> documented;
+                    for (const std::string& part : Split(row.at(3), ",")) {
+                        const std::vector<std::string> words = Split(part, " ");
+                        documented[Number(words.at(words.at(1) == "when" ? 3 : 2))] = Number(words.at(0));
+                    }
+                    std::vector<uint32_t> order;
+                    std::map<uint32_t, uint32_t> bits;
+                    for (const FlagBit& bit : entry->bits) {
+                        order.push_back(bit.id);
+                        bits[bit.id] = bit.bit;
+                    }
+                    EXPECT_EQ(ids, order);
+                    EXPECT_EQ(documented, bits);
+                    break;
+                }
+                case EntryKind::kTextFlags:
+                    EXPECT_EQ(ids, std::vector<uint32_t>(std::begin(kTextFlagsLookupOrder),
+                                                         std::end(kTextFlagsLookupOrder)));
+                    break;
+                default:
+                    ADD_FAILURE() << "not a flag offset";
+            }
+        }
+    }
+    size_t flagsInModule = 0;
+    for (const VariableEntry& entry : kVariableEntries) {
+        flagsInModule += entry.kind == EntryKind::kEquals || entry.kind == EntryKind::kFlagBits ||
+                         entry.kind == EntryKind::kTextFlags;
+    }
+    EXPECT_EQ(flagOffsets.size(), flagsInModule);
 }
 
 TEST_F(OffsetsDocument, ControlTableIsTheModulesAndComplete) {
