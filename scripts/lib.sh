@@ -39,12 +39,13 @@ build_win32() { configure_and_build win32 RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=
 build_release() { configure_and_build release Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"; }
 build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz RelWithDebInfo -DZV_FUZZ=ON; }
 
-# Starts Xvfb on a free display when DISPLAY is unset.
+# Starts Xvfb on a free display when DISPLAY is unset, with a screen of the given size
+# (1280x1024 unless told).
 ensure_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
-    local n=90
+    local n=90 size="${1:-1280x1024}"
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     started_xvfb=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do

@@ -4,8 +4,10 @@
 // the Innsbruck area, the file saved, and the folder with its backup shown.
 //
 // usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
-// After each step it prints "step NAME TEXT" and waits for a line on its standard input, so that
-// the caller can take a screenshot; "done" ends a complete journey. A failure is told on standard
+// After each step it prints "step NAME LEFT,TOP,RIGHT,BOTTOM TEXT" and waits for a line on its
+// standard input, so that the caller can take a screenshot; the rectangle holds the windows that
+// the step is about (the editor's, or the file browser's), for a picture cut down to them. "done"
+// ends a complete journey. A failure is told on standard
 // error, followed by the step "failed" and exit code 1.
 #include <windows.h>
 
@@ -39,10 +41,21 @@ void Check(bool ok, const std::string& what) {
 const journey::Editor* gEditor = nullptr;
 const journey::Simulator* gSimulator = nullptr;
 
-void Step(const char* name, const char* text) {
+// The screen rectangle around the visible top-level windows of a process.
+RECT AroundWindowsOf(DWORD pid) {
+    RECT all{};
+    for (HWND w : winetest::TopWindowsOf(pid)) {
+        RECT r{};
+        if (IsWindowVisible(w) && GetWindowRect(w, &r)) UnionRect(&all, &all, &r);
+    }
+    return all;
+}
+
+void Step(const char* name, const char* text, DWORD subject = 0) {
     journey::PaintNow(gSimulator->Id());
     journey::PaintNow(gEditor->Id());
-    std::printf("step %s %s\n", name, text);
+    const RECT r = AroundWindowsOf(subject ? subject : gEditor->Id());
+    std::printf("step %s %ld,%ld,%ld,%ld %s\n", name, r.left, r.top, r.right, r.bottom, text);
     std::fflush(stdout);
     std::string ignored;
     std::getline(std::cin, ignored);
@@ -164,7 +177,7 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     SetWindowPos(GetAncestor(listing, GA_ROOT), nullptr, sim.right + 8, sim.top, 600, sim.bottom - sim.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     journey::PaintNow(browser.Id());
-    Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG");
+    Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG", browser.Id());
     for (HWND w : winetest::TopWindowsOf(browser.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
     browser.WaitForExit(5000);
 
