@@ -598,6 +598,16 @@ bool Form::PreTranslate(MSG& msg) {
         if (i < layout_.size() && layout_[i].kind == ControlKind::kOption)
             return MoveInOptionGroup(i, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
     }
+    // A text box that acts on a press of the mouse is reached from the keyboard too: Space is
+    // the press, Enter the double press (the press, then the double-click, as the mouse gives them).
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_SPACE || msg.wParam == VK_RETURN)) {
+        const size_t i = RowOf(msg.hwnd);
+        if (i < layout_.size() && layout_[i].mouse == Mouse::kClickOnPress) {
+            Dispatch(Event::Click(layout_[i].id));
+            if (msg.wParam == VK_RETURN) Dispatch(Event::DoubleClick(layout_[i].id));
+            return true;
+        }
+    }
     return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 

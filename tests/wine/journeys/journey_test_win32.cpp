@@ -320,4 +320,62 @@ TEST_F(Journey, SecondSaveMakesTheNextBackup) {
     EXPECT_TRUE(editor_.Close());
 }
 
+// The control that has the keyboard focus on the thread of `window`.
+HWND FocusBeside(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// The slots from the keyboard: Tab reaches them, Space selects one as a click does, Enter opens
+// the ground altitude editor on a filled Flatten slot, and Space on the delete button clears the
+// selected slot.
+TEST_F(Journey, SlotsAnswerTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
+    ASSERT_TRUE(editor_.WaitForText(window::TxtFlatten(0), kLowiFlatten));  // the highest layer, shown at once
+    // Tab (or Shift+Tab) pressed until the control has the focus.
+    const auto tabTo = [&](ControlId id, bool back = false) {
+        HWND target = editor_.Control(id);
+        for (int presses = 0; presses < 40; ++presses) {
+            HWND before = FocusBeside(target);
+            if (before == target) return true;
+            if (!winetest::PressKey(VK_TAB, back)) return false;
+            WaitFor([&] { return FocusBeside(target) != before; }, 2000);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo(window::TxtFlatten(0)));
+    ASSERT_TRUE(winetest::PressKey(VK_RETURN));
+    HWND altitudeEditor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (altitudeEditor = editor_.AltitudeEditor()) != nullptr; }))
+        << "Enter on the filled slot did not open the ground altitude editor";
+    HWND box = GetDlgItem(altitudeEditor, int(ControlId::kEditTxtGndAlt));
+    ASSERT_TRUE(WaitFor([&] { return winetest::Text(box) == L"1906"; })) << journey::Narrow(winetest::Text(box));
+    ASSERT_TRUE(winetest::WaitForFocus(box) && winetest::PressKey(VK_ESCAPE));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(altitudeEditor) || !IsWindowVisible(altitudeEditor); }));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(editor_.Main()) != FALSE; }));
+
+    // Enter on an empty slot opens nothing, and Space there selects nothing for the delete button.
+    ASSERT_TRUE(tabTo(window::TxtFlatten(1)));
+    ASSERT_TRUE(winetest::PressKey(VK_RETURN) && winetest::PressKey(VK_SPACE));
+    ASSERT_TRUE(tabTo(ControlId::kCmdDelFlat));
+    ASSERT_TRUE(winetest::PressKey(VK_SPACE));
+    ASSERT_NO_FATAL_FAILURE(Answer(L"Deleting", L"Nothing selected", IDOK));
+    EXPECT_EQ(editor_.AltitudeEditor(), nullptr);
+
+    ASSERT_TRUE(tabTo(window::TxtFlatten(0), true));
+    ASSERT_TRUE(winetest::PressKey(VK_SPACE));
+    ASSERT_TRUE(tabTo(ControlId::kCmdDelFlat));
+    ASSERT_TRUE(winetest::PressKey(VK_SPACE));
+    ASSERT_NO_FATAL_FAILURE(Answer(L"Warning", L"Clear line?", IDYES));
+    EXPECT_TRUE(editor_.WaitForText(window::TxtFlatten(0), L""));
+
+    PostMessageW(editor_.Main(), WM_CLOSE, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(Answer(L"Exiting", L"Are you sure?", IDYES));
+    ASSERT_NO_FATAL_FAILURE(Answer(L"Warning", L"Scenery.cfg has been modified. Discard changes?", IDYES));
+    EXPECT_TRUE(editor_.WaitForExit());
+    EXPECT_EQ(install_->Bytes("scenery.cfg"), original_);
+}
+
 }  // namespace
