@@ -1,15 +1,17 @@
-// Module-wide state that the offset map hands out and fills: the scratch cells, the default cell,
-// the module store, the two high tables and the text copy. Owned by the module for its lifetime
-// and touched only on the thread that owns the request window.
+// Module-wide state that the offset map hands out and fills (the scratch cells, the default cell,
+// the module store, the two high tables and the text copy) and the memory search's working storage.
+// Owned by the module for its lifetime and touched only on the thread that owns the request window.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/panel_services.h"
 #include "platform/sim_memory.h"
+#include "protocol/rendezvous.h"
 
 namespace module {
 
@@ -22,6 +24,23 @@ inline constexpr uint32_t kSelectorByteAddress = 0x20CE3605;
 inline constexpr size_t kModuleStoreSize = 88;
 inline constexpr size_t kHighTableSize = 65536;
 inline constexpr size_t kTextCopySize = 6;
+
+// A stretch of a memory search's candidates, `from` to `to`, whose bytes begin at `bytes` in this
+// process.
+struct SearchStretch {
+    const uint8_t* bytes;
+    uint64_t from;
+    uint64_t to;
+};
+
+// What a memory search works in, kept for the module's lifetime and reused by every search: a
+// fault that ends a search skips its frames without running their destructors, and would lose
+// whatever they had allocated. The pattern lives here whole (it is never longer than a block);
+// the stretches of a falling search only grow between region queries, never while memory is read.
+struct SearchScratch {
+    std::array<uint8_t, protocol::kBlockSize> pattern{};
+    std::vector<SearchStretch> stretches;
+};
 
 struct ModuleState {
     OperationKind operationKind = OperationKind::kNone;
@@ -38,6 +57,8 @@ struct ModuleState {
 
     // At most one text copy exists; every text offset replaces it; shutdown frees it.
     std::unique_ptr<std::array<uint8_t, kTextCopySize>> textCopy;
+
+    SearchScratch search;
 };
 
 // Diagnostics go to the module log, which is open only from Open to Close; lines written while it

@@ -118,8 +118,9 @@ private:
 // regions that follow a readable one, as long as they continue it and can be read.
 class MemorySearch {
 public:
-    MemorySearch(platform::SimMemory& memory, std::span<const uint8_t> pattern, HitLog& hits)
-        : memory_(memory), pattern_(pattern), hits_(hits) {}
+    MemorySearch(platform::SimMemory& memory, std::span<const uint8_t> pattern, std::vector<SearchStretch>& stretches,
+                 HitLog& hits)
+        : memory_(memory), pattern_(pattern), stretches_(stretches), hits_(hits) {}
 
     // Every address from start to end, both included, rising when start is below end and falling
     // otherwise, is examined once.
@@ -184,16 +185,12 @@ private:
     // The memory manager tells where a run of pages ends, not where it began: the walk goes upward
     // and the stretches are then searched from the top.
     void Falling(uint64_t start, uint64_t end) {
-        struct Stretch {
-            const uint8_t* bytes;
-            uint64_t from;
-            uint64_t to;
-        };
-        std::vector<Stretch> stretches;
+        stretches_.clear();
         ForEachReadableStretch(end, start, [&](const uint8_t* base, uint64_t from, uint64_t to) {
-            stretches.push_back({base, from, to});
+            stretches_.push_back({base, from, to});
         });
-        for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) ScanDown(it->bytes, it->from, it->to);
+        for (auto it = stretches_.rbegin(); it != stretches_.rend(); ++it) ScanDown(it->bytes, it->from, it->to);
+        stretches_.clear();
     }
 
     // Hits among the candidates first..last in falling order: each chunk from the top is searched
@@ -217,6 +214,7 @@ private:
 
     platform::SimMemory& memory_;
     std::span<const uint8_t> pattern_;
+    std::vector<SearchStretch>& stretches_;
     HitLog& hits_;
 };
 
@@ -224,12 +222,16 @@ private:
 bool ServeMemorySearch(const Record& record, RequestBlock& block, ModuleContext& context) {
     const uint32_t terminatorPosition = record.Next();
     if (block.Size() - terminatorPosition < protocol::kTerminatorSize) return false;
-    // A copy: the search may read the block itself, and its client may change it meanwhile.
+    // A copy: the search may read the block itself, and its client may change it meanwhile. It
+    // fits, as the payload lies inside the block.
     const uint8_t* source = block.Readable(record.payloadPosition, record.payloadSize);
-    if (!source) return false;
-    const std::vector<uint8_t> pattern(source, source + record.payloadSize);
+    SearchScratch& scratch = context.state.search;
+    if (!source || record.payloadSize > scratch.pattern.size()) return false;
+    std::memcpy(scratch.pattern.data(), source, record.payloadSize);
+    const std::span<const uint8_t> pattern(scratch.pattern.data(), record.payloadSize);
     HitLog hits(context.log);
-    MemorySearch(context.memory, pattern, hits).Run(record.fields[0], record.fields[1]);
+    MemorySearch(context.memory, pattern, scratch.stretches, hits).Run(record.fields[0], record.fields[1]);
+    std::memset(scratch.pattern.data(), 0, record.payloadSize);  // not to be found by a later search
     const uint32_t zero = 0;
     block.Write(terminatorPosition, &zero, protocol::kTerminatorSize);
     return false;

@@ -551,25 +551,38 @@ void CheckKnownRead(Client& client, const Model& model, std::mt19937& random, co
 }
 
 // Where `marker`, written at `offset` of the module's storage, lies in the simulator: a search of
-// the module's image, whose hits the log shows.
+// the module's image, whose hits the log shows. The search's own copy of its pattern is found too,
+// so the place is the hit that follows the offset when other bytes are written there; the marker
+// is then put back.
 uint32_t FindInModule(Client& client, const Target& target, const winetest::SimulatorRun& run, uint32_t offset,
                       const std::vector<uint8_t>& marker, std::mt19937& random) {
-    if (!client.Map(kBlockSize)) return 0;
-    Batch batch(kBlockSize, random);
-    batch.Writer().AppendWrite(offset, marker);
-    batch.Writer().AppendMemorySearch(target.ModuleBase(), target.ModuleBase() + target.ModuleSize() - 1, marker);
-    batch.Finish(false);
-    std::memcpy(client.Bytes(), batch.Bytes().data(), kBlockSize);
-    client.Send("locating the module's storage");
+    auto write = [&](const std::vector<uint8_t>& bytes, bool search) {
+        if (!client.Map(kBlockSize)) return false;
+        Batch batch(kBlockSize, random);
+        batch.Writer().AppendWrite(offset, bytes);
+        if (search)
+            batch.Writer().AppendMemorySearch(target.ModuleBase(), target.ModuleBase() + target.ModuleSize() - 1,
+                                              bytes);
+        batch.Finish(!search);
+        std::memcpy(client.Bytes(), batch.Bytes().data(), kBlockSize);
+        return client.Send("locating the module's storage").delivered;
+    };
+    const size_t logBefore = run.FileText("Modules/Zandrovelmist.out").size();
+    if (!write(marker, true)) return 0;
     const std::string log = run.FileText("Modules/Zandrovelmist.out");
-    for (size_t at = log.rfind("value found at "); at != std::string::npos; at = log.rfind("value found at ", at - 1)) {
+    std::vector<uint32_t> hits;
+    for (size_t at = log.find("value found at ", logBefore); at != std::string::npos;
+         at = log.find("value found at ", at + 1)) {
         const uint32_t address = uint32_t(std::strtol(log.c_str() + at + 15, nullptr, 10));
-        if (address >= target.ModuleBase() && address < target.ModuleBase() + target.ModuleSize() &&
-            target.Read(address, uint32_t(marker.size())) == marker)
-            return address;
-        if (at == 0) break;
+        if (address >= target.ModuleBase() && address < target.ModuleBase() + target.ModuleSize()) hits.push_back(address);
     }
-    return 0;
+    std::vector<uint8_t> other(marker);
+    for (auto& b : other) b = uint8_t(~b);
+    if (!write(other, false)) return 0;
+    uint32_t found = 0;
+    for (uint32_t address : hits)
+        if (target.Read(address, uint32_t(other.size())) == other) found = address;
+    return write(marker, false) ? found : 0;
 }
 
 size_t CountLines(const std::string& text, const char* line) {
@@ -767,7 +780,10 @@ void ChangingMemory(Client& client, HWND window, const Target& target, std::mt19
     BlockWriter(direct).AppendRead(0x0000, 0x40, 0);
     constexpr uint32_t kDirectAt = kSecond + 0x1000 - 0x20;
     while (NowMs() < untilMs && !gFailed) {
-        if (!client.Map(kBlockSize)) return Fail("changing memory: no mapping");
+        if (!client.Map(kBlockSize)) {
+            Fail("changing memory: no mapping");
+            break;  // the changer still has to be stopped
+        }
         Batch batch(kBlockSize, random);
         BlockWriter& w = batch.Writer();
         const uint32_t kind = uint32_t(random() % 3);
