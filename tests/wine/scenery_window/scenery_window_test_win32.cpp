@@ -336,6 +336,17 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     // and the drop packs the line into Flatten.0.
     HWND lineButton = Control(ControlId::kCmdDragLine);
     ASSERT_TRUE(winetest::MoveTo(winetest::CentreOf(lineButton)));
+    // Cursor handles of another process cannot be looked into, only compared: the pointer over
+    // the button at rest shows the editor's arrow, and the drag must show something else.
+    const auto shownCursor = [] {
+        CURSORINFO info{};
+        info.cbSize = sizeof info;
+        return GetCursorInfo(&info) ? info.hCursor : nullptr;
+    };
+    Settle();
+    Sleep(200);
+    const HCURSOR atRest = shownCursor();
+    ASSERT_TRUE(atRest);
     ASSERT_TRUE(winetest::LeftDown());
     ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; }, 3000));
     HWND slot5 = Control(window::TxtFlatten(5));
@@ -343,6 +354,8 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     EXPECT_TRUE(WaitFor([&] { return SlotColour(5) == GetSysColor(COLOR_HIGHLIGHT); }, 3000))
         << "the slot under the drag is highlighted";
     EXPECT_EQ(SlotColour(4), GetSysColor(COLOR_WINDOW));
+    const HCURSOR dragging = shownCursor();
+    EXPECT_TRUE(dragging && dragging != atRest) << "the drag shows its own cursor";
     ASSERT_TRUE(winetest::LeftUp());
     ASSERT_TRUE(WaitFor([&] { return TextOf(window::TxtFlatten(0)) == line.substr(10); }, 5000));
     EXPECT_EQ(TextOf(window::TxtFlatten(5)), L"");
