@@ -98,6 +98,7 @@ bool PanelController::CmdCFGOff() {
     if (cfgModified_ && !dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle)) return false;
     cfgModified_ = false;
     table_.Clear();
+    tableFolder_.clear();
     view_.Changed(PanelPart::kTable);
     view_.Changed(PanelPart::kSelection);
     panelOpen_ = false;
@@ -119,8 +120,13 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
     const ProfileFile file(bytes.value_or(std::string()));
     if (!file.SectionHasEntries(kGeneralSection)) {
         dialogs_.Notify(kNotSceneryCfg, kBadFileTitle);
+        // A version switch has already made this folder the one a save writes to: areas of the
+        // other version's file must not stay in the table, or an edit and a save would carry
+        // them into this file. A table of this same folder stays, as it was.
+        if (table_.HasColumns() && tableFolder_ != folder) ForgetTable();
         return;
     }
+    tableFolder_ = std::string(folder);
     cfgModified_ = false;
     for (SlotState& slot : slots_) slot = {std::string(), false, slot.highlighted};
     table_.SetEnabled(false);
@@ -164,6 +170,18 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
     view_.Changed(PanelPart::kTable);
     // The slots show the selected row, as after a click on it, so that an edit keeps its values.
     if (table_.Selected()) ShowRow(*table_.Selected());
+    view_.Changed(PanelPart::kSlots);
+    view_.Changed(PanelPart::kSelection);
+}
+
+// The table emptied (no rows, no columns) and the slots cleared and disabled until a load.
+void PanelController::ForgetTable() {
+    cfgModified_ = false;
+    selectedSlot_ = kNoSlot;
+    table_.Clear();
+    tableFolder_.clear();
+    for (SlotState& slot : slots_) slot = {std::string(), false, false};
+    view_.Changed(PanelPart::kTable);
     view_.Changed(PanelPart::kSlots);
     view_.Changed(PanelPart::kSelection);
 }

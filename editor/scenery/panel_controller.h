@@ -166,6 +166,7 @@ public:
 private:
     void VersionClicked(int index);
     void SelectVersionButton(std::optional<int> index);
+    void ForgetTable();
     void ShowRow(size_t row);
     void Highlight(int slot);
     void StepWidthTo(int twips);
@@ -182,6 +183,7 @@ private:
     bool cfgModified_ = false;
     int selectedSlot_ = kNoSlot;
     AreaTable table_;
+    std::string tableFolder_;  // the folder whose scenery.cfg the table shows
     std::array<SlotState, kSlotCount> slots_{};
     std::array<VersionButtonState, 3> versionButtons_{};  // by optFSVers index
     bool panelOpen_ = false;

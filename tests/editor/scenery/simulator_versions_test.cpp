@@ -130,5 +130,43 @@ TEST_F(VersionClickTest, UnmodifiedClickLoadsAlsoTheCurrentVersion) {
     EXPECT_EQ(panel.FSVersion(), 8);
 }
 
+// A switch onto a version whose file is no scenery.cfg (any more): the notice, and the table no
+// longer shows the other version's areas, so no later edit or save can carry them into this file.
+TEST_F(VersionClickTest, SwitchOntoABadFileLeavesNoOtherVersionsAreasToSave) {
+    const std::string notSceneryCfg = "[Area.001]\r\nTitle=Eight\r\nLayer=1\r\n";  // [General] lost
+    files.PutFile("C:\\FS8\\scenery.cfg", notSceneryCfg);
+    for (const bool modified : {true, false}) {
+        SCOPED_TRACE(modified ? "with edits discarded" : "without edits");
+        if (!modified) {
+            panel.OnVersionClick(0);  // FS2004 again, unchanged
+            ASSERT_EQ(SelectedRow().Title(), "Nine");
+        }
+        dialogs.Clear();
+        if (modified) dialogs.QueueAnswers({true});  // discard the edits
+        panel.OnVersionClick(1);
+        EXPECT_EQ(dialogs.shown().back(), (Shown{Kind::kNotice, "This is not a Scenery.cfg file", "Bad file"}));
+        EXPECT_EQ(panel.FSVersion(), 8);
+        EXPECT_TRUE(panel.VersionButton(1).selected);
+        EXPECT_FALSE(panel.CfgModified());
+        EXPECT_TRUE(panel.Table().Rows().empty()) << "FS2004's areas shown for FS2002's file";
+        EXPECT_EQ(SlotTexts(), std::vector<std::string>(scenery::kSlotCount));
+
+        // Nothing to edit, nothing to save: FS2002's file stays as it is.
+        panel.OnSlotDrop(0, "Flatten.0=100,N1 00.00,E1 00.00,N2 00.00,E2 00.00");
+        EXPECT_FALSE(panel.CfgModified());
+        scenery::SceneryFileSaver saver{files, dialogs};
+        dialogs.QueueAnswers({true});
+        panel.CmdSave(saver);
+        EXPECT_EQ(files.File("C:\\FS8\\scenery.cfg"), notSceneryCfg);
+        EXPECT_FALSE(files.File("C:\\FS8\\SCENERY_Vornalk.CFG"));
+    }
+    // The same version's file gone bad keeps its own table: it is still that file's areas.
+    panel.OnVersionClick(0);
+    files.PutFile("C:\\FS9\\scenery.cfg", "");
+    panel.CmdCFGOn();
+    EXPECT_EQ(dialogs.shown().back().text, "This is not a Scenery.cfg file");
+    EXPECT_EQ(SelectedRow().Title(), "Nine");
+}
+
 }  // namespace
 }  // namespace scenery_test
