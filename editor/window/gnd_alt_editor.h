@@ -14,26 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "editor/window/alt_editor_layout.h"
 #include "editor/window/form_layout.h"
 #include "platform/dialogs.h"
 
 namespace window {
 
-// The form: a fixed-size tool window without minimise and maximise buttons or task bar entry.
-inline constexpr std::string_view kGndAltEditorCaption = "Ground Altitude";
-inline constexpr int kGndAltEditorWidthTwips = 1815;
-inline constexpr int kGndAltEditorHeightTwips = 1095;
-inline constexpr std::string_view kGndAltEditorFont = "Quartz";  // the box: right-aligned
-inline constexpr int kGndAltEditorFontPoints = 18;
-inline constexpr std::string_view kGndAltEditorInitialText = "0";
-inline constexpr std::string_view kGndAltEditorOk = "OK";          // cmdOK, left, the default button
-inline constexpr std::string_view kGndAltEditorCancel = "Cancel";  // cmdCancel, right, Escape
-
 // Where the editor opens: its right edge at the slot box's left edge, its top at the slot's top.
 // `mainWindow` is the main window's outer position on the screen, `slotBox` the slot's position
 // inside the main window, all in twips.
 constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, TwipPoint slotBox) {
-    return {mainWindow.x + slotBox.x - kGndAltEditorWidthTwips, mainWindow.y + slotBox.y};
+    return {mainWindow.x + slotBox.x - kAltEditorWidth, mainWindow.y + slotBox.y};
 }
 
 class GndAltEditorModel {
@@ -69,7 +60,7 @@ private:
 
     platform::Dialogs& dialogs_;
     std::string slotText_;
-    std::string text_{kGndAltEditorInitialText};
+    std::string text_{"0"};  // the box's text before a load
     float lastValidAlt_ = 0;
     std::optional<std::string> confirmed_;
 };
