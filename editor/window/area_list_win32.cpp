@@ -96,6 +96,11 @@ void AreaListView::ShowTable(const scenery::AreaTable& table) {
             ++item;
         }
     }
+    // A table without columns shows no header: an emptied header control may go on showing
+    // the removed columns (Wine's does not paint without items).
+    const LONG_PTR style = GetWindowLongPtrW(list_, GWL_STYLE);
+    const LONG_PTR wanted = table.HasColumns() ? style & ~LONG_PTR(LVS_NOCOLUMNHEADER) : style | LVS_NOCOLUMNHEADER;
+    if (wanted != style) SetWindowLongPtrW(list_, GWL_STYLE, wanted);
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
     updating_ = false;

@@ -216,6 +216,7 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
 
     // A hidden column stays hidden when the user drags the divider where it lies.
     HWND header = reinterpret_cast<HWND>(winetest::SendWithin(list.Hwnd(), LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(IsWindowVisible(header));
     RECT headerRect{};
     GetWindowRect(header, &headerRect);
     int divider = headerRect.left;
@@ -471,6 +472,8 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kNarrowWidth); }, 5000));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Columns(), 0);
+    EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(winetest::SendWithin(list.Hwnd(), LVM_GETHEADER, 0, 0))))
+        << "a table without columns shows no header";
     EXPECT_TRUE(Shown(ControlId::kCmdCFGOn));
 }
 
