@@ -2,7 +2,8 @@
 # stopping everything that was started.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-jobs="$(nproc 2>/dev/null || echo 2)"
+# ZV_JOBS caps the parallel build jobs (on a machine shared with other builds); all cores unless set.
+jobs="${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
