@@ -10,8 +10,6 @@
 namespace window {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 2;
-
 bool IsHeaderCode(UINT code, UINT a, UINT w) { return code == a || code == w; }
 
 // The signed coordinates packed in a mouse message's LPARAM or in GetMessagePos's answer.
@@ -25,22 +23,29 @@ POINT PointOf(LPARAM packed) {
 AreaListView::AreaListView(const platform::CodePage& codePage, Dispatch dispatch)
     : codePage_(codePage), dispatch_(std::move(dispatch)) {}
 
-AreaListView::~AreaListView() {
-    if (list_ && IsWindow(list_)) RemoveWindowSubclass(list_, ListProc, kSubclassId);
-}
+AreaListView::~AreaListView() { Detach(); }
 
+// The list view's messages pass through ListProc, put in front of the list view's procedure
+// directly rather than with SetWindowSubclass: under Wine a subclass of the common controls looks
+// its data up in the window's properties, a call to the Wine server, once for every message and
+// again for every DefSubclassProc, which made the thousands of messages that fill the table take a
+// second. For the same reason the tool tip does not subclass the list view (TTF_SUBCLASS): ListProc
+// relays the mouse messages to it.
 void AreaListView::Attach(HWND list, int dpi) {
+    Detach();
     list_ = list;
     dpi_ = dpi;
     if (!list_) return;
-    SetWindowSubclass(list_, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AreaListView::ListProc)));
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list_), nullptr,
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(list_, GWLP_HINSTANCE)), nullptr);
     if (!toolTip_) return;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND;
     tool.hwnd = GetParent(list_);
     tool.uId = reinterpret_cast<UINT_PTR>(list_);
     tool.lpszText = tipText_.data();
@@ -54,7 +59,13 @@ void AreaListView::SetItemText(int item, int column, std::string_view bytes) {
     LVITEMW lv{};
     lv.iSubItem = column;
     lv.pszText = text.data();
-    SendMessageW(list_, LVM_SETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&lv));
+    ToList(LVM_SETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&lv));
+}
+
+// A message of the list view's own, straight to its procedure (the window is this thread's): the
+// thousands that fill the table then do not each pass through the system's dispatch and ListProc.
+LRESULT AreaListView::ToList(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return listProc_ ? CallWindowProcW(listProc_, list_, msg, wParam, lParam) : SendMessageW(list_, msg, wParam, lParam);
 }
 
 void AreaListView::ShowTable(const scenery::AreaTable& table) {
@@ -88,7 +99,7 @@ void AreaListView::ShowTable(const scenery::AreaTable& table) {
             lv.iItem = item;
             lv.pszText = title.data();
             lv.lParam = LPARAM(row);
-            const int at = int(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
+            const int at = int(ToList(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
             if (at < 0) continue;
             itemOf_[row] = at;
             for (size_t column = 1; column < scenery::kColumnCount; ++column)
@@ -173,6 +184,11 @@ int AreaListView::RowAt(POINT client) const {
 bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.hwndFrom != list_) return false;
     result = 0;
+    // Clearing the table needs no word about each row it removes.
+    if (header.code == LVN_DELETEALLITEMS) {
+        result = TRUE;
+        return true;
+    }
     if (updating_) return true;
     switch (header.code) {
         case NM_CLICK: {
@@ -215,19 +231,50 @@ bool AreaListView::HeaderChangeRefused(const NMHDR& header) const {
     return false;
 }
 
-LRESULT CALLBACK AreaListView::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<AreaListView*>(ref);
+// Puts the list view's own procedure back, when ours is still the one in front.
+void AreaListView::Detach() {
+    if (!list_ || !listProc_) return;
+    if (IsWindow(list_) &&
+        GetWindowLongPtrW(list_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AreaListView::ListProc)) {
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
+        SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
+    }
+    list_ = nullptr;
+    listProc_ = nullptr;
+}
+
+LRESULT CALLBACK AreaListView::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<AreaListView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || self->list_ != hwnd || !self->listProc_) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, ListProc, kSubclassId);
+        const WNDPROC own = self->listProc_;
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->list_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        self->listProc_ = nullptr;
+        return CallWindowProcW(own, hwnd, msg, wParam, lParam);
     }
     return self->HandleList(msg, wParam, lParam);
 }
 
 LRESULT AreaListView::HandleList(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND list = list_;
+    const WNDPROC own = listProc_;
     if (msg == WM_NOTIFY && HeaderChangeRefused(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
+    switch (msg) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            if (toolTip_) {
+                MSG relayed{list, msg, wParam, lParam, DWORD(GetMessageTime()), PointOf(LPARAM(GetMessagePos()))};
+                SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            }
+            break;
+    }
     if (msg == WM_MOUSEMOVE) {
         const int row = RowAt(PointOf(lParam));
         if (row != pointerRow_) {
@@ -235,7 +282,7 @@ LRESULT AreaListView::HandleList(UINT msg, WPARAM wParam, LPARAM lParam) {
             dispatch_(Event{EventKind::kMouseMove, ControlId::kLstScenCFG, kNoControl, DragState::kOver, row});
         }
     }
-    return DefSubclassProc(list, msg, wParam, lParam);
+    return CallWindowProcW(own, list, msg, wParam, lParam);
 }
 
 }  // namespace window

@@ -39,8 +39,10 @@ public:
     bool OnNotify(const NMHDR& header, LRESULT& result);
 
 private:
-    static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
+    static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleList(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Detach();
+    LRESULT ToList(UINT msg, WPARAM wParam, LPARAM lParam);
     bool HeaderChangeRefused(const NMHDR& header) const;
     int RowAt(POINT client) const;  // the row index under a point of the list view, -1 for none
     std::wstring Shown(std::string_view bytes) const;
@@ -50,6 +52,7 @@ private:
     const platform::CodePage& codePage_;
     Dispatch dispatch_;
     HWND list_ = nullptr;
+    WNDPROC listProc_ = nullptr;  // the list view's own procedure, under ours
     HWND toolTip_ = nullptr;
     int dpi_ = 96;
     std::wstring tipText_;

@@ -205,14 +205,16 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
         << "Home selects the first row";
     EXPECT_TRUE(list.State(0, LVIS_DROPHILITED));
 
-    // The pointer over a row shows its Title as the table's tool tip.
+    // The pointer over a row shows its Title as the table's tool tip, on the screen.
     const RECT row1 = list.ItemRect(1);
     ASSERT_TRUE(winetest::GlideTo(POINT{row1.left + 40, (row1.top + row1.bottom) / 2}, 4));
     EXPECT_TRUE(WaitFor([&] {
         for (HWND w : winetest::TopWindowsOf(editor_.Id()))
-            if (winetest::ClassOf(w) == L"tooltips_class32" && list.ToolTip(w, main_) == L"Innsbruck") return true;
+            if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) &&
+                list.ToolTip(w, main_) == L"Innsbruck")
+                return true;
         return false;
-    }, 5000)) << "no tool tip of the table says Innsbruck";
+    }, 5000)) << "no tool tip of the table shows Innsbruck";
 
     // A hidden column stays hidden when the user drags the divider where it lies.
     HWND header = reinterpret_cast<HWND>(winetest::SendWithin(list.Hwnd(), LVM_GETHEADER, 0, 0));
