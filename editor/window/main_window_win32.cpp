@@ -77,6 +77,7 @@ private:
         if (hooks_.onLoad) hooks_.onLoad();
     }
     void OnRendered(bool full) override;
+    void FillUncovered(LONG from);  // the client area right of `from`, in the window's colour
     void PaintBackground(HDC dc, const RECT& client) override;
 
     // The scenery side's requests. The focus and the editor wait until the window shows the
@@ -175,10 +176,17 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
 
 void MainWindow::OnRendered(bool full) {
     const std::vector<int> widths = MutableControls().TakeWidthSteps();
-    for (size_t i = 0; i < widths.size(); ++i) {
-        SetOuterWidth(widths[i]);
-        // The panel opens and closes in visible steps.
-        if (widths.size() > 1 && IsWindowVisible(Hwnd())) UpdateWindow(Hwnd());
+    const bool stepping = widths.size() > 1 && IsWindowVisible(Hwnd());
+    RECT start{};
+    GetClientRect(Hwnd(), &start);
+    if (stepping) UpdateWindow(Hwnd());  // what the event changed in the part already shown
+    for (int width : widths) {
+        SetOuterWidth(width);
+        // The panel opens and closes in visible steps: each step shows what the steps have
+        // uncovered so far in the window's colour, and the controls there are painted once, after
+        // the last step. Painting them at every step (the list view's rows above all) took about
+        // 20 ms a step under Wine, a second for the fifty steps of opening the panel.
+        if (stepping) FillUncovered(start.right);
     }
     if (full) SetOuterWidth(controls_.WidthTwips());
     if (std::optional<ControlId> focus = std::exchange(pendingFocus_, std::nullopt)) {
@@ -186,6 +194,19 @@ void MainWindow::OnRendered(bool full) {
         if (control && IsWindowVisible(control) && IsWindowEnabled(control)) SetFocus(control);
     }
     if (std::optional<std::string> slotText = std::exchange(pendingEditor_, std::nullopt)) OpenEditor(*slotText);
+}
+
+// Nothing right of `from` has been painted since the steps began: the fill covers no control's
+// finished picture, and every control there is painted after the last step.
+void MainWindow::FillUncovered(LONG from) {
+    RECT now{};
+    GetClientRect(Hwnd(), &now);
+    if (now.right <= from) return;
+    const RECT strip{from, now.top, now.right, now.bottom};
+    if (HDC dc = GetDC(Hwnd())) {
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+        ReleaseDC(Hwnd(), dc);
+    }
 }
 
 // frmGndAltEdit on the selected Flatten slot: its right edge at the slot's left edge, its top at
