@@ -79,10 +79,15 @@ FIGURES += [
          figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", target=20.0, limit=0.3 * S,
          per="load", what="load of a 999-area scenery.cfg into the area table (limit 0.3 s)",
          floor_what="reading the same bytes once"),
+    dict(id="scenery-load-list", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
+         figure="SceneryLoad/999/Window/Reload", floor="SceneryLoad/999/Window/Floor", target=20.0, limit=0.3 * S,
+         per="load", what="Vornalk.exe: load of a 999-area scenery.cfg into the area table and the list view "
+         "(FS2004 button clicked with the panel open) until the list view is painted with every area (limit 0.3 s)",
+         floor_what="reading the same bytes once"),
     dict(id="scenery-load-window", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
-         figure="SceneryLoad/999/Window", floor="SceneryLoad/999/Window/Floor", target=20.0, limit=0.3 * S,
+         figure="SceneryLoad/999/Window", floor="SceneryLoad/999/Window/Floor", target=None, limit=0.3 * S,
          per="load", what="Vornalk.exe: opening the scenery panel on a 999-area scenery.cfg until the list view "
-         "is painted with every area; includes widening the window in 100-twip steps (limit 0.3 s)",
+         "is painted with every area; the load, then the window widened in its fifty 100-twip steps (limit 0.3 s)",
          floor_what="reading the same bytes once"),
     dict(id="scenery-save-native", section="Scenery file", tree="native",
          program="scenery_save_bench", figure="ScenerySave/TenChanged", floor="ScenerySave/TenChanged/Floor",

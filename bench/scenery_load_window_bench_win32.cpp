@@ -1,8 +1,9 @@
 // Loading a 999-area scenery.cfg through the real window, as a user opens it: Vornalk.exe started
 // on a folder registered as FS2004's, then a click on the button that opens the scenery panel
 // (which selects the FS2004 button, loads the file and widens the window), timed until the list
-// view holds every area, is visible and is painted. Beside it the floor: reading the file's bytes
-// once.
+// view holds every area, is visible and is painted; and, with the panel open, a click on the FS2004
+// button, which loads the file again into the table and the list view. Beside them the floor:
+// reading the file's bytes once.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -59,18 +60,12 @@ void Floor(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(winetest::ReadBytes(folder.path / "scenery.cfg"));
 }
 
-// One start of Vornalk per iteration, untimed; the click and the load timed.
-void Window(benchmark::State& state) {
-    Folder folder;
-    winetest::RegisteredSimulator registered(winetest::Wide(journey::kFs2004Key), folder.path.wstring());
-    if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
-    for (auto _ : state) {
-        winetest::ChildProcess editor;
-        if (!editor.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""))
-            return state.SkipWithError("Vornalk.exe did not start");
-        HWND main = nullptr, version = nullptr, open = nullptr, list = nullptr;
+// A started Vornalk with its main window, the FS2004 button, the open button and the list view.
+struct Editor {
+    bool Start() {
+        if (!process.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\"")) return false;
         winetest::WaitFor([&] {
-            main = winetest::FindTopWindow(editor.Id(), [](HWND w) {
+            main = winetest::FindTopWindow(process.Id(), [](HWND w) {
                 return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == L"Vornalk";
             });
             if (!main) return false;
@@ -80,26 +75,66 @@ void Window(benchmark::State& state) {
             return version && open && list;
         });
         // The version buttons are enabled before the window is first shown.
-        if (!version || !list || !open || !IsWindowEnabled(version) || !IsWindowVisible(open))
-            return state.SkipWithError("unavailable: no usable FS2004 version, list view and open button");
+        return version && list && open && IsWindowEnabled(version) && IsWindowVisible(open);
+    }
+    // Clicks a button and waits until the list view holds every area, is visible and is painted,
+    // and the window too; the seconds from the click, or a negative number after 20 s.
+    double ClickUntilShown(HWND button) {
         const auto start = std::chrono::steady_clock::now();
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(open, BM_CLICK, 0, 0, SMTO_BLOCK, 20000, &ignored);
-        bool loaded = false;
-        while (!loaded && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_BLOCK, 20000, &ignored);
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
             DWORD_PTR count = 0;
             SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_BLOCK, 5000, &count);
-            loaded = count == kAreas && IsWindowVisible(list) && !GetUpdateRect(list, nullptr, FALSE) &&
-                     !GetUpdateRect(main, nullptr, FALSE);
-            if (!loaded) Sleep(1);
+            if (count == kAreas && IsWindowVisible(list) && !GetUpdateRect(list, nullptr, FALSE) &&
+                !GetUpdateRect(main, nullptr, FALSE))
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            Sleep(1);
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        editor.End();
-        if (!loaded) return state.SkipWithError("the list view did not show every area within 20 s");
+        return -1;
+    }
+    winetest::ChildProcess process;
+    HWND main = nullptr, version = nullptr, open = nullptr, list = nullptr;
+};
+
+// One start of Vornalk per iteration, untimed; the click on the open button timed: the load, and
+// the window widened in its steps until everything is painted.
+void Window(benchmark::State& state) {
+    Folder folder;
+    winetest::RegisteredSimulator registered(winetest::Wide(journey::kFs2004Key), folder.path.wstring());
+    if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
+    for (auto _ : state) {
+        Editor editor;
+        if (!editor.Start())
+            return state.SkipWithError("unavailable: no usable FS2004 version, list view and open button");
+        const double seconds = editor.ClickUntilShown(editor.open);
+        editor.process.End();
+        if (seconds < 0) return state.SkipWithError("the list view did not show every area within 20 s");
+        state.SetIterationTime(seconds);
+    }
+}
+
+// The load alone into the area table and the list view of the open panel: a click on the FS2004
+// button, which loads the file again. One area is taken out of the list view before each click, so
+// that the full count shows the new load.
+void Reload(benchmark::State& state) {
+    Folder folder;
+    winetest::RegisteredSimulator registered(winetest::Wide(journey::kFs2004Key), folder.path.wstring());
+    if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
+    Editor editor;
+    if (!editor.Start()) return state.SkipWithError("unavailable: no usable FS2004 version, list view and open button");
+    if (editor.ClickUntilShown(editor.open) < 0) return state.SkipWithError("the scenery panel did not open");
+    for (auto _ : state) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(editor.list, LVM_DELETEITEM, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        const double seconds = editor.ClickUntilShown(editor.version);
+        if (seconds < 0) return state.SkipWithError("the list view did not show every area again within 20 s");
+        state.SetIterationTime(seconds);
     }
 }
 
 BENCHMARK(Floor)->Name("SceneryLoad/999/Window/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Window)->Name("SceneryLoad/999/Window")->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reload)->Name("SceneryLoad/999/Window/Reload")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
