@@ -79,6 +79,22 @@ std::wstring CaptionText(std::string_view utf8) {
 
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
+// The messages a tool tip needs to see to show and hide itself over its control.
+bool IsToolTipMouseMessage(UINT msg) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model)
@@ -202,7 +218,7 @@ void Form::CreateToolTips() {
         tipTexts_.push_back(platform::Widen(layout_[i].toolTip));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_IDISHWND;  // mouse messages relayed by PreTranslate, not through a subclass
         tool.hwnd = hwnd_;
         tool.uId = reinterpret_cast<UINT_PTR>(windows_[i]);
         tool.lpszText = tipTexts_.back().data();
@@ -593,6 +609,10 @@ bool Form::MoveInOptionGroup(size_t i, bool forward) {
 }
 
 bool Form::PreTranslate(MSG& msg) {
+    // The tool tips learn of the pointer from here rather than by subclassing every control, whose
+    // every message under Wine would look the subclass up through the Wine server.
+    if (toolTips_ && IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size())
+        SendMessageW(toolTips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     if (msg.message == WM_KEYDOWN && IsArrowKey(msg.wParam)) {
         const size_t i = RowOf(msg.hwnd);
         if (i < layout_.size() && layout_[i].kind == ControlKind::kOption)

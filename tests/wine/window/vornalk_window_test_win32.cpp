@@ -14,6 +14,7 @@
 #include "editor/window/controls.h"
 #include "editor/window/layout.h"
 #include "protocol/rendezvous.h"
+#include "tests/wine/common/user_input_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
 #include "tests/wine/common/simulator_run_win32.h"
@@ -211,6 +212,21 @@ TEST_F(VornalkTest, StepButtonsAndPolygonShapeGoThroughTheWindow) {
     EXPECT_FALSE(Shown(ControlId::kCmdNE));
     EXPECT_FALSE(Enabled(ControlId::kOptArea1));
     EXPECT_FALSE(Enabled(ControlId::kTxtGndAlt));
+}
+
+// The pointer resting on a control shows the control's tool tip; on another control, that one's.
+TEST_F(VornalkTest, PointerOnAControlShowsItsToolTip) {
+    const auto shownTip = [&](const std::wstring& text) {
+        return WaitFor([&] {
+            for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+                if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) && Text(w) == text) return true;
+            return false;
+        }, 5000);
+    };
+    ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdNew)), 6));
+    EXPECT_TRUE(shownTip(L"Clear all values")) << "no tool tip over the New button";
+    ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdGndAlt)), 6));
+    EXPECT_TRUE(shownTip(L"Click here to read Ground Altitude from FS")) << "no tool tip over the Ground Altitude button";
 }
 
 // A click on the unread altitude box gives a selected "0": typing replaces it.
