@@ -216,7 +216,8 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
         return false;
     }, 5000)) << "no tool tip of the table shows Innsbruck";
 
-    // A hidden column stays hidden when the user drags the divider where it lies.
+    // A hidden column stays hidden when the user drags the divider where it lies, double-clicks
+    // it, or asks the table to fit every column to its contents (Ctrl and the keypad's +).
     HWND header = reinterpret_cast<HWND>(winetest::SendWithin(list.Hwnd(), LVM_GETHEADER, 0, 0));
     ASSERT_TRUE(IsWindowVisible(header));
     RECT headerRect{};
@@ -228,6 +229,15 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     ASSERT_TRUE(winetest::LeftDown());
     ASSERT_TRUE(winetest::GlideTo(POINT{divider + 60, y}, 6));
     ASSERT_TRUE(winetest::LeftUp());
+    Sleep(300);
+    ASSERT_TRUE(winetest::MoveTo(POINT{divider, y}));
+    ASSERT_TRUE(winetest::SendInputs({winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP),
+                                      winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP)}));
+    Sleep(300);
+    Settle();
+    ClickRow(0);
+    ASSERT_TRUE(winetest::SendInputs({winetest::KeyInput(VK_CONTROL, false), winetest::KeyInput(VK_ADD, false),
+                                      winetest::KeyInput(VK_ADD, true), winetest::KeyInput(VK_CONTROL, true)}));
     Sleep(300);
     Settle();
     for (const scenery::Column& c : scenery::kColumns) {
