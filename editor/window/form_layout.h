@@ -174,4 +174,19 @@ constexpr int PixelsToTwips(int pixels, int dpi) {
     return dpi <= 0 ? 0 : static_cast<int>(scaled >= 0 ? (scaled + dpi / 2) / dpi : -((-scaled + dpi / 2) / dpi));
 }
 
+// The left edge for a window that grows to `width` pixels from `left`, keeping it inside a work
+// area from `areaLeft` to `areaRight`: moved left as far as its right edge needs, never right, and
+// never past the area's left edge (a window wider than the area keeps its left edge there).
+constexpr int LeftWithinArea(int left, int width, int areaLeft, int areaRight) {
+    if (left + width <= areaRight) return left;
+    const int moved = areaRight - width < areaLeft ? areaLeft : areaRight - width;
+    return moved < left ? moved : left;
+}
+static_assert(LeftWithinArea(100, 977, 0, 1280) == 100);
+static_assert(LeftWithinArea(600, 977, 0, 1280) == 303);
+static_assert(LeftWithinArea(600, 1465, 0, 1280) == 0);
+static_assert(LeftWithinArea(-50, 1465, 0, 1280) == -50);
+static_assert(LeftWithinArea(1500, 977, 1280, 2560) == 1500);
+static_assert(LeftWithinArea(2000, 977, 1280, 2560) == 1583);
+
 }  // namespace window

@@ -313,8 +313,18 @@ void Form::SetOuterWidth(int twips) {
     RECT r;
     GetWindowRect(hwnd_, &r);
     const int width = Px(twips);
-    if (r.right - r.left != width)
-        SetWindowPos(hwnd_, nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (r.right - r.left == width) return;
+    // Growing, the window stays inside the work area of its monitor: near the screen's right edge
+    // it moves left, so that nothing of it (the scenery panel's buttons above all) is out of reach.
+    int left = r.left;
+    if (width > r.right - r.left) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor))
+            left = LeftWithinArea(r.left, width, monitor.rcWork.left, monitor.rcWork.right);
+    }
+    SetWindowPos(hwnd_, nullptr, left, r.top, width, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (left == r.left ? SWP_NOMOVE : 0));
 }
 
 // ---- Messages ----

@@ -252,6 +252,44 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     EXPECT_EQ(list.Column(kTitle), (std::vector<std::wstring>{L"Seattle", L"Default Scenery"}));
 }
 
+// Near the right edge of the screen, opening the panel moves the window left as it widens: the
+// whole window stays inside the work area of its monitor, the panel's buttons within reach.
+TEST_F(SceneryWindowTest, PanelOpenedNearTheScreensRightEdgeKeepsTheWindowInsideTheWorkArea) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(main_, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    ASSERT_GE(work.right - work.left, Px(window::kWideWidth)) << "the screen is too narrow for the open panel";
+    RECT before{};
+    GetWindowRect(main_, &before);
+    const int left = work.right - (before.right - before.left) - 20;
+    ASSERT_TRUE(SetWindowPos(main_, nullptr, left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    ASSERT_TRUE(WaitFor([&] {
+        RECT r{};
+        GetWindowRect(main_, &r);
+        return r.left == left;
+    }, 3000));
+    Settle();
+
+    OpenPanel();
+    RECT open{};
+    GetWindowRect(main_, &open);
+    EXPECT_EQ(open.right - open.left, Px(window::kWideWidth));
+    EXPECT_GE(open.left, work.left);
+    EXPECT_LE(open.right, work.right);
+    EXPECT_EQ(open.right, work.right) << "moved left only as far as needed";
+    EXPECT_EQ(open.top, before.top);
+    RECT off{};
+    GetWindowRect(Control(ControlId::kCmdCFGOff), &off);
+    EXPECT_TRUE(Shown(ControlId::kCmdCFGOff));
+    EXPECT_LE(off.right, work.right);
+    EXPECT_TRUE(Shown(ControlId::kCmdSave));
+    RECT save{};
+    GetWindowRect(Control(ControlId::kCmdSave), &save);
+    EXPECT_LE(save.right, work.right);
+    EXPECT_GE(save.left, work.left);
+}
+
 // The ground altitude editor opens on a double-click of a filled Flatten slot only, and every way
 // out that changes nothing (Escape, Cancel, the close box, Alt+F4) leaves the slot as it was and
 // the main window enabled again.
