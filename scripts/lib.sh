@@ -38,6 +38,10 @@ toolchain="$root/cmake/toolchain-i686-mingw.cmake"
 build_win32() { configure_and_build win32 RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$toolchain"; }
 # The win32 tree in Release: what ships (scripts/dist packages its programs).
 build_release() { configure_and_build release Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"; }
+# Both trees in Debug, in build dirs of their own: warnings are errors in every build type.
+build_debug() {
+    configure_and_build native-debug Debug && configure_and_build win32-debug Debug -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+}
 build_fuzz() { CC=clang CXX=clang++ configure_and_build fuzz RelWithDebInfo -DZV_FUZZ=ON; }
 
 # Starts Xvfb on a free display when DISPLAY is unset, with a screen of the given size
