@@ -116,7 +116,14 @@ public:
                      {ControlId::kGroundEdit, groundFeet, "ground"}};
         for (const auto& box : boxes) {
             HWND edit = Control(box.edit);
-            if (!winetest::TypeOver(edit, box.text) || !WaitFor([&] { return winetest::Text(edit) == box.text; }, 5000))
+            // Typing goes to whichever window has the focus when the keys arrive; a window that
+            // takes it between the click and the keys gets them instead, so the box is typed
+            // over again until it shows the text.
+            bool typed = false;
+            for (int attempt = 0; attempt < 3 && !typed; ++attempt)
+                typed = winetest::TypeOver(edit, box.text) &&
+                        WaitFor([&] { return winetest::Text(edit) == box.text; }, 5000);
+            if (!typed)
                 return Fail(std::string("typing into simhost's ") + box.name + " box, which shows " +
                             Narrow(winetest::Text(edit)));
         }
