@@ -201,10 +201,15 @@ public:
     std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const { return winetest::WaitForMessageBox(process_.Id(), ms); }
     bool NoBox() const { return FindBox() == nullptr; }
     // Presses one of the box's buttons with the pointer and waits for the box to go.
+    // Under Wine a click that arrives while the box is still being shown can be lost; the box
+    // is then clicked again while it stays on the screen.
     bool Answer(const Box& box, int button) const {
         HWND control = GetDlgItem(box.hwnd, button);
-        return control && WaitFor([&] { return IsWindowVisible(control) && IsWindowEnabled(control); }) &&
-               winetest::Click(control) && WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
+        if (!control || !WaitFor([&] { return IsWindowVisible(control) && IsWindowEnabled(control); })) return false;
+        const auto gone = [&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); };
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (winetest::Click(control) && WaitFor(gone, 3000)) return true;
+        return gone();
     }
     // Waits for a box with exactly this title and text and answers it; false when another came.
     bool Expect(const std::wstring& title, const std::wstring& text, int button, std::wstring* seen = nullptr) const {
