@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/window/form_layout.h"
+#include "editor/window/tool_tips_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace window {
@@ -261,19 +262,9 @@ LRESULT AreaListView::HandleList(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND list = list_;
     const WNDPROC own = listProc_;
     if (msg == WM_NOTIFY && HeaderChangeRefused(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
-    switch (msg) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-            if (toolTip_) {
-                MSG relayed{list, msg, wParam, lParam, DWORD(GetMessageTime()), PointOf(LPARAM(GetMessagePos()))};
-                SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-            }
-            break;
+    if (IsToolTipMouseMessage(msg)) {
+        const POINT screen = PointOf(LPARAM(GetMessagePos()));
+        RelayToToolTip(toolTip_, MSG{list, msg, wParam, lParam, DWORD(GetMessageTime()), screen});
     }
     if (msg == WM_MOUSEMOVE) {
         const int row = RowAt(PointOf(lParam));

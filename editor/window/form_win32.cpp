@@ -9,6 +9,7 @@
 #include "editor/window/drag_win32.h"
 #include "editor/window/pictures_win32.h"
 #include "editor/window/report.h"
+#include "editor/window/tool_tips_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace window {
@@ -78,22 +79,6 @@ std::wstring CaptionText(std::string_view utf8) {
 }
 
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
-
-// The messages a tool tip needs to see to show and hide itself over its control.
-bool IsToolTipMouseMessage(UINT msg) {
-    switch (msg) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -621,8 +606,7 @@ bool Form::MoveInOptionGroup(size_t i, bool forward) {
 bool Form::PreTranslate(MSG& msg) {
     // The tool tips learn of the pointer from here rather than by subclassing every control, whose
     // every message under Wine would look the subclass up through the Wine server.
-    if (toolTips_ && IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size())
-        SendMessageW(toolTips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    if (IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size()) RelayToToolTip(toolTips_, msg);
     if (msg.message == WM_KEYDOWN && IsArrowKey(msg.wParam)) {
         const size_t i = RowOf(msg.hwnd);
         if (i < layout_.size() && layout_[i].kind == ControlKind::kOption)
