@@ -37,9 +37,8 @@ public:
             run_ = std::make_unique<winetest::SimulatorRun>(ZV_MODULE_DLL, ZV_SIMHOST_EXE, "--at 47.5,8.25");
             window_ = run_->Ready() ? run_->RequestWindow() : nullptr;
         } else if (floor_.Start(Quoted(ZV_FLOOR_SERVER_EXE) + " --exit-after 600")) {
-            winetest::WaitFor([&] {
-                return (window_ = winetest::FindWindowOf(floor_.Id(), protocol::kServerClassName)) != nullptr;
-            });
+            winetest::WaitFor(
+                [&] { return (window_ = winetest::FindWindowOf(floor_.Id(), protocol::kServerClassName)) != nullptr; });
         }
     }
     HWND Window() const { return window_; }
@@ -118,8 +117,8 @@ void Watch(benchmark::State& state, bool module) {
     ValueChanger changer(server.Window());
     if (!changer.Running()) return state.SkipWithError("the watched value cannot be changed");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    winetest::OwnedHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                          OPEN_EXISTING, 0, nullptr));
+    winetest::OwnedHandle nul(
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
     const winetest::StdHandles handles{nullptr, nul.Get(), nul.Get()};
     char arguments[64];
     std::snprintf(arguments, sizeof arguments, module ? " watch 0x%04X 4 --interval 0 --count %u" : " 0x%04X %u",

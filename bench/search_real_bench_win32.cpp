@@ -8,11 +8,12 @@
 namespace {
 
 bench::SearchMemory MakeReal() {
-    static uint8_t* const bytes =
-        static_cast<uint8_t*>(VirtualAlloc(nullptr, bench::kSearchSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    static uint8_t* const bytes = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, bench::kSearchSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     static const bool filled = bytes && (bench::FillForSearch({bytes, bench::kSearchSize}), true);
     if (!filled) return {};
-    return {std::make_unique<platform::ProcessMemory>(), uint32_t(reinterpret_cast<uintptr_t>(bytes)),
+    return {std::make_unique<platform::ProcessMemory>(),
+            uint32_t(reinterpret_cast<uintptr_t>(bytes)),
             {bytes, bench::kSearchSize}};
 }
 

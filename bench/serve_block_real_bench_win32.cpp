@@ -36,7 +36,7 @@ bench::MemorySetup RealMemorySetup() {
     return {make, bytesAt};
 }
 
-const bool registered =
-    (bench::RegisterServing({{"Real", RealMemorySetup()}, {"Fake", bench::FakeMemorySetup()}}), true);
+const bool registered = (bench::RegisterServing({{"Real", RealMemorySetup()}, {"Fake", bench::FakeMemorySetup()}}),
+                         true);
 
 }  // namespace

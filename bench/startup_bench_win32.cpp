@@ -38,9 +38,8 @@ bool FullyPainted(HWND window) {
 }
 
 HWND MainWindowOf(const ChildProcess& process, const wchar_t* title) {
-    return winetest::FindTopWindow(process.Id(), [title](HWND w) {
-        return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == title;
-    });
+    return winetest::FindTopWindow(
+        process.Id(), [title](HWND w) { return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == title; });
 }
 
 // Starts the program and waits until its main window is painted; the seconds this took, or a

@@ -29,11 +29,8 @@ struct LoggedLibrary {
     uint32_t logRank;
 };
 inline constexpr LoggedLibrary kLoggedLibraries[] = {
-    {"GLOBAL.DLL", "Global", 0},
-    {"SIM1.dll", "Sim1", 2},
-    {"PANELS.DLL", "Panels", 1},
-    {"WEATHER.DLL", "Weather", 3},
-    {"Traffic.DLL", "Traffic", 4},
+    {"GLOBAL.DLL", "Global", 0},   {"SIM1.dll", "Sim1", 2},       {"PANELS.DLL", "Panels", 1},
+    {"WEATHER.DLL", "Weather", 3}, {"Traffic.DLL", "Traffic", 4},
 };
 inline constexpr size_t kLoggedLibraryCount = std::size(kLoggedLibraries);
 

@@ -18,8 +18,8 @@ struct AreaRange {
     uint32_t first;
     uint32_t last;
     AreaPlacement placement;
-    int32_t value;        // the shift, or the fixed area position
-    bool cellOnWrite;     // marked (read): a write lands in the 16-bit cell, never in simulator memory
+    int32_t value;     // the shift, or the fixed area position
+    bool cellOnWrite;  // marked (read): a write lands in the 16-bit cell, never in simulator memory
 
     constexpr uint32_t Position(uint32_t offset) const {
         return placement == AreaPlacement::kFixed ? uint32_t(value) : uint32_t(int64_t(offset) + value);
@@ -89,13 +89,13 @@ inline constexpr AreaRange kDataAreaTable[] = {
 
 // The rules that answer module-owned bytes.
 enum class ModuleRule : uint8_t {
-    kConstantOne,   // 32-bit cell set to 1
-    kStore,         // the module store, byte offset - first
-    kAreaCopy16,    // two bytes copied from the area position of the offset into the 16-bit cell
-    kZero32,        // 32-bit cell set to 0
-    kZero8,         // 8-bit cell set to 0
-    kHighTable1,    // high table 1, byte offset - first
-    kHighTable2,    // high table 2, byte offset - first
+    kConstantOne,  // 32-bit cell set to 1
+    kStore,        // the module store, byte offset - first
+    kAreaCopy16,   // two bytes copied from the area position of the offset into the 16-bit cell
+    kZero32,       // 32-bit cell set to 0
+    kZero8,        // 8-bit cell set to 0
+    kHighTable1,   // high table 1, byte offset - first
+    kHighTable2,   // high table 2, byte offset - first
 };
 
 struct RuleRange {

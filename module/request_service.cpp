@@ -49,8 +49,7 @@ void WriteToSimulator(uint32_t address, const uint8_t* source, uint32_t size, Mo
 }
 
 void WritePayloadToSimulator(uint32_t address, const Record& record, RequestBlock& block, ModuleContext& context) {
-    WriteToSimulator(address, block.Readable(record.payloadPosition, record.payloadSize), record.payloadSize,
-                     context);
+    WriteToSimulator(address, block.Readable(record.payloadPosition, record.payloadSize), record.payloadSize, context);
 }
 
 void ServeRead(const Record& record, RequestBlock& block, ModuleContext& context) {
@@ -154,9 +153,7 @@ private:
         return true;
     }
 
-    bool Matches(const uint8_t* at) const {
-        return std::memcmp(at + 1, pattern_.data() + 1, pattern_.size() - 1) == 0;
-    }
+    bool Matches(const uint8_t* at) const { return std::memcmp(at + 1, pattern_.data() + 1, pattern_.size() - 1) == 0; }
 
     // The candidates from `first` to `last` whose pattern can be read, region by region upward:
     // calls `run(bytes, from, to)` for each stretch of them.

@@ -10,8 +10,8 @@ namespace module {
 struct Resolved {
     enum class Kind { kSimulator, kModule };
     Kind kind = Kind::kModule;
-    uint32_t simAddress = 0;      // kSimulator: bytes run on in simulator memory
-    std::span<uint8_t> bytes;     // kModule: the whole value (cell, store tail, table tail, text copy)
+    uint32_t simAddress = 0;   // kSimulator: bytes run on in simulator memory
+    std::span<uint8_t> bytes;  // kModule: the whole value (cell, store tail, table tail, text copy)
 
     static Resolved Simulator(uint32_t address) { return {Kind::kSimulator, address, {}}; }
     static Resolved Module(std::span<uint8_t> value) { return {Kind::kModule, 0, value}; }

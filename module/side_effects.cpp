@@ -27,8 +27,10 @@ static_assert(ControlCellsMatchTheMap(), "control offsets read the cell their wr
 // The cell as a signed value: 8- and 16-bit cells widened with their sign.
 int32_t SignedCell(const ModuleState& state, uint8_t width) {
     switch (width) {
-        case 1: return int8_t(state.cell8[0]);
-        case 2: return int16_t(uint16_t(state.cell16[0] | state.cell16[1] << 8));
+        case 1:
+            return int8_t(state.cell8[0]);
+        case 2:
+            return int16_t(uint16_t(state.cell16[0] | state.cell16[1] << 8));
         default:
             return int32_t(uint32_t(state.cell32[0]) | uint32_t(state.cell32[1]) << 8 |
                            uint32_t(state.cell32[2]) << 16 | uint32_t(state.cell32[3]) << 24);

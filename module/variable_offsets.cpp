@@ -43,10 +43,14 @@ Resolved ResolvePlain(const VariableEntry& entry, ModuleContext& context) {
     ModuleState& state = context.state;
     if (source.conversion == Conversion::kTruncate64) return Fill(state.defaultCell, bytes, 8);
     switch (entry.width) {
-        case 1: return Fill(state.cell8, bytes, 1);
-        case 2: return Fill(state.cell16, bytes, 2);
-        case 4: return Fill(state.cell32, bytes, 4);
-        default: return Fill(state.cell64, bytes, 8);
+        case 1:
+            return Fill(state.cell8, bytes, 1);
+        case 2:
+            return Fill(state.cell16, bytes, 2);
+        case 4:
+            return Fill(state.cell32, bytes, 4);
+        default:
+            return Fill(state.cell64, bytes, 8);
     }
 }
 
@@ -132,11 +136,16 @@ std::optional<Resolved> ResolveVariableBacked(uint32_t offset, ModuleContext& co
     const VariableEntry* entry = FindVariableEntry(offset);
     if (!entry) return std::nullopt;
     switch (entry->kind) {
-        case EntryKind::kPlain: return ResolvePlain(*entry, context);
-        case EntryKind::kEquals: return ResolveEquals(*entry, context);
-        case EntryKind::kFlagBits: return ResolveFlagBits(*entry, context);
-        case EntryKind::kTextFlags: return ResolveTextFlags(context);
-        case EntryKind::kText: return ResolveTextOffset(entry->normal.id, context);
+        case EntryKind::kPlain:
+            return ResolvePlain(*entry, context);
+        case EntryKind::kEquals:
+            return ResolveEquals(*entry, context);
+        case EntryKind::kFlagBits:
+            return ResolveFlagBits(*entry, context);
+        case EntryKind::kTextFlags:
+            return ResolveTextFlags(context);
+        case EntryKind::kText:
+            return ResolveTextOffset(entry->normal.id, context);
     }
     return std::nullopt;
 }

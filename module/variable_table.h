@@ -47,8 +47,8 @@ struct VariableEntry {
 
 namespace variable_rows {
 
-constexpr VariableEntry Plain(uint32_t offset, uint8_t width, uint32_t id, Conversion conversion = Conversion::kTruncate,
-                              double factor = 1.0) {
+constexpr VariableEntry Plain(uint32_t offset, uint8_t width, uint32_t id,
+                              Conversion conversion = Conversion::kTruncate, double factor = 1.0) {
     return {offset, width, EntryKind::kPlain, {id, conversion, factor}};
 }
 constexpr VariableEntry T(uint32_t offset, uint8_t width, uint32_t id) { return Plain(offset, width, id); }
@@ -272,8 +272,8 @@ constexpr std::array<VariableEntry, kVariableEntryCount> BuildVariableEntries() 
     for (const VariableEntry& e : kSingleEntries) entries[n++] = e;
     for (size_t block = 0; block < kBlockCount; ++block) {
         for (const BlockPosition& p : kBlockPositions) {
-            VariableEntry e{kBlockStarts[block] + p.position, p.width, EntryKind::kPlain,
-                            {p.ids[block], p.conversion, p.factor}};
+            VariableEntry e{
+                kBlockStarts[block] + p.position, p.width, EntryKind::kPlain, {p.ids[block], p.conversion, p.factor}};
             if (p.selectedIds[block] != 0) {
                 e.hasSelected = true;
                 e.selected = {p.selectedIds[block], p.selectedConversion, p.selectedFactor};

@@ -31,7 +31,11 @@ public:
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<Shown> TakeShown();
-    void Clear() { shown_.clear(); answers_.clear(); unanswered = 0; }
+    void Clear() {
+        shown_.clear();
+        answers_.clear();
+        unanswered = 0;
+    }
 
     bool defaultAnswer = false;
     int unanswered = 0;

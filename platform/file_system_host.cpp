@@ -40,9 +40,7 @@ bool IsReadOnly(const fs::path& path) {
     return !ec && fs::is_regular_file(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
-FileStatus Failure(FileErrorKind kind, std::error_code ec) {
-    return {kind, uint32_t(ec.value()), ReasonOf(ec)};
-}
+FileStatus Failure(FileErrorKind kind, std::error_code ec) { return {kind, uint32_t(ec.value()), ReasonOf(ec)}; }
 
 // Sorts a library error into the kinds the editor tells apart; `target` is the file it was about.
 FileStatus FromError(std::error_code ec, const fs::path& target) {

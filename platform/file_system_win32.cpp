@@ -85,8 +85,8 @@ FileStatus StatusOf(DWORD code, const std::wstring& target) {
 // deletion fails with "access denied", as a lack of rights does. Opening the file for deletion
 // with every kind of sharing allowed fails only in the first case, with a sharing violation.
 bool HeldOpenElsewhere(const std::wstring& path) {
-    FileHandle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 

@@ -55,9 +55,7 @@ public:
     }
 
     // Takes a new handle, releasing the old one (whose failure only the destructor's rule covers).
-    void Reset(Type handle = Traits::Empty()) noexcept {
-        UniqueHandle old(std::exchange(handle_, handle));
-    }
+    void Reset(Type handle = Traits::Empty()) noexcept { UniqueHandle old(std::exchange(handle_, handle)); }
 
 private:
     Type handle_;

@@ -36,8 +36,8 @@ std::optional<std::string> Win32Registry::ReadMachineString(std::string_view key
     std::vector<wchar_t> buffer(kValueChars, L'\0');
     DWORD type = 0;
     DWORD bytes = kValueChars * sizeof(wchar_t);
-    if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &bytes) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     // The count includes the terminating NUL when the value has one; a value stored without it
     // keeps all its characters.

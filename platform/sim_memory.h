@@ -18,10 +18,10 @@ inline constexpr uint64_t kAddressSpaceEnd = 0x100000000ull;
 // A run of addresses with the same state, as the memory manager reports it.
 struct MemoryRegion {
     uint64_t base = 0;
-    uint64_t end = 0;         // one past the last address; at most kAddressSpaceEnd
+    uint64_t end = 0;          // one past the last address; at most kAddressSpaceEnd
     uint8_t* bytes = nullptr;  // where `base` is in this process; null when the region is unreadable
     bool readable = false;
-    bool writable = false;   // implies readable
+    bool writable = false;  // implies readable
 
     bool Holds(uint64_t address) const { return address >= base && address < end; }
     // Whether `next` continues this region's bytes without a gap, also in this process.

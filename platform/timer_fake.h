@@ -11,7 +11,7 @@ namespace platform {
 class FakeTimer : public OneShotTimer {
 public:
     struct Call {
-        bool arm;             // false for Disarm
+        bool arm;               // false for Disarm
         uint32_t milliseconds;  // 0 for Disarm
         bool operator==(const Call&) const = default;
     };

@@ -34,8 +34,8 @@ struct CreatedMapping {
 };
 
 struct SendOutcome {
-    bool delivered = false;   // the call succeeded: the server handled the message in time
-    uintptr_t returned = 0;   // the server's return value when delivered
+    bool delivered = false;  // the call succeeded: the server handled the message in time
+    uintptr_t returned = 0;  // the server's return value when delivered
 };
 
 class Transport {

@@ -50,9 +50,7 @@ std::shared_ptr<std::vector<uint8_t>> FakeTransport::Block(const std::string& na
     return it == blocks_.end() ? nullptr : it->second.lock();
 }
 
-int FakeTransport::Count(const std::string& entry) const {
-    return int(std::count(log.begin(), log.end(), entry));
-}
+int FakeTransport::Count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
 
 WindowRef FakeTransport::FindWindowByClass(const std::string&) {
     log.push_back("find class");

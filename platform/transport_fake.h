@@ -20,20 +20,20 @@ public:
     using Handler = std::function<uintptr_t(std::span<uint8_t> block, uint32_t message)>;
 
     // Behaviour, set by the test before the calls.
-    WindowRef classWindow = 0x1001;      // what the class search finds (0: nothing)
-    WindowRef titleWindow = 0;           // what the title search finds
-    uint32_t messageNumber = 0xC123;     // 0 makes registering fail
+    WindowRef classWindow = 0x1001;   // what the class search finds (0: nothing)
+    WindowRef titleWindow = 0;        // what the title search finds
+    uint32_t messageNumber = 0xC123;  // 0 makes registering fail
     bool failAtom = false;
     bool failCreate = false;
     bool failMap = false;
-    int failingSends = 0;                // that many sends fail before one gets through (-1: all)
-    uint32_t sendError = 0;              // last-error value left by a failed send
+    int failingSends = 0;    // that many sends fail before one gets through (-1: all)
+    uint32_t sendError = 0;  // last-error value left by a failed send
     uint32_t processId = 0x1A2C;
     Handler handler = [](std::span<uint8_t>, uint32_t) -> uintptr_t { return 1; };
 
     // What happened.
-    std::vector<std::string> log;        // one entry per call, e.g. "send", "delete atom"
-    std::vector<uint32_t> sleeps;        // milliseconds of each sleep
+    std::vector<std::string> log;  // one entry per call, e.g. "send", "delete atom"
+    std::vector<uint32_t> sleeps;  // milliseconds of each sleep
     std::vector<uint32_t> sendTimeouts;
     int sends = 0;
     uint32_t lastWParam = 0;

@@ -67,10 +67,10 @@ static_assert(ShapesInTypeOrder(), "kRecordShapes: row i describes type i; the s
 
 // A record as found in a block. Positions are byte indices from the block start.
 struct Record {
-    uint32_t typeWord = 0;              // the whole first word as stored
+    uint32_t typeWord = 0;  // the whole first word as stored
     RecordType type = RecordType::kTerminator;
-    uint32_t position = 0;              // where the type word starts
-    std::array<uint32_t, 3> fields{};   // the header words after the type word (unused ones 0)
+    uint32_t position = 0;             // where the type word starts
+    std::array<uint32_t, 3> fields{};  // the header words after the type word (unused ones 0)
     uint32_t payloadPosition = 0;
     uint32_t payloadSize = 0;
 

@@ -7,7 +7,7 @@
 
 namespace protocol {
 
-inline constexpr char kServerClassName[] = "ZANDROVELMIST";   // registered by the module
+inline constexpr char kServerClassName[] = "ZANDROVELMIST";  // registered by the module
 inline constexpr char kServerWindowTitle[] = "Zandrovelmist";
 inline constexpr char kClientSearchClass[] = "Zandrovelmist";  // class names match without case
 inline constexpr char kFallbackServerTitle[] = "Harnoquistelwand";

@@ -163,8 +163,8 @@ void WriteConsoleLine(const Run& run) {
         return;
     }
     const double t = PerIteration(run);
-    std::printf("%-40s %10.0f %-2s %10.0f %-2s %10lld", run.name.c_str(), t, UnitName(run.unit), t,
-                UnitName(run.unit), static_cast<long long>(run.iterations));
+    std::printf("%-40s %10.0f %-2s %10.0f %-2s %10lld", run.name.c_str(), t, UnitName(run.unit), t, UnitName(run.unit),
+                static_cast<long long>(run.iterations));
     if (run.items && run.seconds > 0) std::printf(" items_per_second=%g/s", double(run.items) / run.seconds);
     for (const auto& [name, counter] : run.counters) std::printf(" %s=%g", name.c_str(), CounterValue(run, counter));
     if (!run.label.empty()) std::printf(" %s", run.label.c_str());

@@ -59,9 +59,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The data area where the simulator has it, so that a reading copies from the same address.
-    gDataArea = static_cast<uint8_t*>(
-        VirtualAlloc(reinterpret_cast<void*>(kDataArea & ~uintptr_t(0xFFFF)), 0x10000, MEM_RESERVE | MEM_COMMIT,
-                     PAGE_READWRITE));
+    gDataArea = static_cast<uint8_t*>(VirtualAlloc(reinterpret_cast<void*>(kDataArea & ~uintptr_t(0xFFFF)), 0x10000,
+                                                   MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (!gDataArea) return 1;
     gDataArea += kDataArea & 0xFFFF;
     gRequestMessage = RegisterWindowMessageA(protocol::kRequestMessageName);
@@ -71,8 +70,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = protocol::kServerClassName;
     if (!RegisterClassA(&windowClass)) return 1;
-    HWND window = CreateWindowExA(0, protocol::kServerClassName, protocol::kServerWindowTitle, 0, 0, 0, 0, 0,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, protocol::kServerClassName, protocol::kServerWindowTitle, 0, 0, 0, 0, 0, nullptr,
+                                  nullptr, instance, nullptr);
     if (!window) return 1;
     const char* exitAfter = std::strstr(commandLine, "--exit-after ");
     const double seconds = exitAfter ? std::atof(exitAfter + 13) : 600.0;

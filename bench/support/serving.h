@@ -34,9 +34,13 @@ struct BatchRow {
     const char* name;
 };
 inline constexpr BatchRow kBatches[] = {
-    {Batch::kRead1, "Read1"},           {Batch::kRead4, "Read4"},       {Batch::kRead8, "Read8"},
-    {Batch::kReadMixed, "ReadMixed"},   {Batch::kVariableBacked, "VariableBacked"},
-    {Batch::kUnmapped, "Unmapped"},     {Batch::kWrite4, "Write4"},
+    {Batch::kRead1, "Read1"},
+    {Batch::kRead4, "Read4"},
+    {Batch::kRead8, "Read8"},
+    {Batch::kReadMixed, "ReadMixed"},
+    {Batch::kVariableBacked, "VariableBacked"},
+    {Batch::kUnmapped, "Unmapped"},
+    {Batch::kWrite4, "Write4"},
 };
 constexpr bool BatchesInOrder() {
     for (size_t i = 0; i < std::size(kBatches); ++i)

@@ -77,9 +77,8 @@ bool Connection::Queue(protocol::RecordType type, uint32_t headerSize, uint32_t 
 }
 
 bool Connection::QueueRead(uint32_t offset, uint32_t size, void* destination, ResultCode& result) {
-    return Queue(protocol::RecordType::kRead, 16, size, destination, result, [&](protocol::BlockWriter& w) {
-        return w.AppendRead(offset, size, AddressField(destination));
-    });
+    return Queue(protocol::RecordType::kRead, 16, size, destination, result,
+                 [&](protocol::BlockWriter& w) { return w.AppendRead(offset, size, AddressField(destination)); });
 }
 
 bool Connection::QueueWrite(uint32_t offset, std::span<const uint8_t> bytes, ResultCode& result) {

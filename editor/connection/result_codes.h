@@ -10,16 +10,16 @@ namespace connection {
 
 enum class ResultCode : int32_t {
     kSuccess = 0,
-    kNoServer = 1,            // no server window; for queueing and sending: no connection open
+    kNoServer = 1,  // no server window; for queueing and sending: no connection open
     kRegisterFailed = 2,
     kSendFailedWithError = 3,
     kAlreadyOpen = 4,
     kSendFailedNoError = 5,
     kAtomFailed = 6,
-    kMappingFailed = 7,       // also: a block of that name existed already
+    kMappingFailed = 7,  // also: a block of that name existed already
     kViewFailed = 8,
     kBlockFull = 9,
-    kNotServed = 10,          // nothing queued, or the server did not answer 1
+    kNotServed = 10,  // nothing queued, or the server did not answer 1
     kCount
 };
 

@@ -152,13 +152,26 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
         for (const Column& column : kColumns) {
             std::string& value = area.values[size_t(column.pos)];
             switch (column.source) {
-                case Source::kFileValue: value = file.GetString(area.section, column.key); break;
-                case Source::kActivePic: value = file.GetString(area.section, "Active") == "TRUE" ? "A" : ""; break;
-                case Source::kLayer: value = LayerText(layer); break;
-                case Source::kStrLayer: value = StrLayer(layer); break;
-                case Source::kPriority: value = LayerText(highest - layer + 1); break;
-                case Source::kEmpty: value.clear(); break;
-                case Source::kModified: break;  // "NO" from the first pass
+                case Source::kFileValue:
+                    value = file.GetString(area.section, column.key);
+                    break;
+                case Source::kActivePic:
+                    value = file.GetString(area.section, "Active") == "TRUE" ? "A" : "";
+                    break;
+                case Source::kLayer:
+                    value = LayerText(layer);
+                    break;
+                case Source::kStrLayer:
+                    value = StrLayer(layer);
+                    break;
+                case Source::kPriority:
+                    value = LayerText(highest - layer + 1);
+                    break;
+                case Source::kEmpty:
+                    value.clear();
+                    break;
+                case Source::kModified:
+                    break;  // "NO" from the first pass
             }
         }
         if (layer == highest) table_.Select(row);

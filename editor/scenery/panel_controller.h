@@ -133,7 +133,7 @@ public:
     bool OnSlotDoubleClick(int slot);
     void OnSlotDragOver(int slot, bool fromLineButton);
     void OnSlotDrop(int slot, std::string_view sceneryLine);  // the text of txtCFGLine
-    void OnDeleteClick();  // cmdDelFlat
+    void OnDeleteClick();                                     // cmdDelFlat
     // cmdSave: saves the changed rows through `saver` and loads the saved file again.
     void CmdSave(SceneryFileSaver& saver);
 
@@ -178,7 +178,7 @@ private:
     platform::Dialogs& dialogs_;
     SceneryView& view_;
 
-    int fsVersion_ = 0;  // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
+    int fsVersion_ = 0;                   // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
     std::array<std::string, 3> folders_;  // of versions 7, 8, 9
     bool cfgModified_ = false;
     int selectedSlot_ = kNoSlot;

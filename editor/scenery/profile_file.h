@@ -71,14 +71,14 @@ private:
         std::string_view text;  // the line without its line end
         Eol eol = Eol::kNone;
         Kind kind = Kind::kBlank;
-        bool comment = false;   // a key whose name begins with ";"
-        bool hasValue = false;  // the key line has "="
-        std::string_view name;  // section or key name without blanks, within text
-        std::string_view value; // the value without blanks, within text
+        bool comment = false;    // a key whose name begins with ";"
+        bool hasValue = false;   // the key line has "="
+        std::string_view name;   // section or key name without blanks, within text
+        std::string_view value;  // the value without blanks, within text
     };
 
     struct Section {
-        std::string_view name;  // "" for the lines before the first header
+        std::string_view name;    // "" for the lines before the first header
         std::vector<Line> lines;  // the header first (none for the leading block)
         // The first key line of each name, in file order. Sections are short: a scan is enough.
         std::vector<std::pair<std::string_view, size_t>> keys;

@@ -66,7 +66,8 @@ void AreaListView::SetItemText(int item, int column, std::string_view bytes) {
 // A message of the list view's own, straight to its procedure (the window is this thread's): the
 // thousands that fill the table then do not each pass through the system's dispatch and ListProc.
 LRESULT AreaListView::ToList(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return listProc_ ? CallWindowProcW(listProc_, list_, msg, wParam, lParam) : SendMessageW(list_, msg, wParam, lParam);
+    return listProc_ ? CallWindowProcW(listProc_, list_, msg, wParam, lParam)
+                     : SendMessageW(list_, msg, wParam, lParam);
 }
 
 void AreaListView::ShowTable(const scenery::AreaTable& table) {
@@ -130,9 +131,7 @@ void AreaListView::Resync() {
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED;
     SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
-    const auto itemOf = [&](std::optional<size_t> row) {
-        return row && *row < itemOf_.size() ? itemOf_[*row] : -1;
-    };
+    const auto itemOf = [&](std::optional<size_t> row) { return row && *row < itemOf_.size() ? itemOf_[*row] : -1; };
     const int selected = itemOf(table_->Selected());
     if (selected >= 0) {
         LVITEMW state{};

@@ -18,8 +18,8 @@ enum class ControlId : uint16_t {
     kOptAction0 = 1011,  // "Flatten"
     kOptAction1 = 1012,  // "Exclude"
     kFrmArea = 1020,
-    kOptArea0 = 1021,    // "Rectangular"
-    kOptArea1 = 1022,    // "4-Sided Polygon"
+    kOptArea0 = 1021,  // "Rectangular"
+    kOptArea1 = 1022,  // "4-Sided Polygon"
     kFrmExcludeType = 1030,
     kChkExclType0 = 1031,
     kChkExclType1 = 1032,

@@ -16,12 +16,12 @@ public:
                   GroundAltitude& altitude)
         : controls_(controls), dialogs_(dialogs), reader_(reader), altitude_(altitude) {}
 
-    void Capture(Corner corner);      // a corner button
+    void Capture(Corner corner);       // a corner button
     void ChooseAction(Action action);  // optAction; the selected one again changes nothing
     // optArea; false when the change to Rectangular was refused (the polygon stays selected).
     bool ChooseShape(Shape shape);
-    void ClickExclType(int index);    // chkExclType
-    void ResetCorners();              // every read-out back to "?" and "0"
+    void ClickExclType(int index);  // chkExclType
+    void ResetCorners();            // every read-out back to "?" and "0"
 
     Action CurrentAction() const;  // from optAction 0
     Shape CurrentShape() const;    // from optArea 0

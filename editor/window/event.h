@@ -15,17 +15,17 @@ inline constexpr ControlId kNoControl = ControlId(0);
 enum class DragState : uint8_t { kEnter, kLeave, kOver };
 
 enum class EventKind : uint8_t {
-    kClick,        // button, option, check box, or a control whose mouse column makes a click
+    kClick,  // button, option, check box, or a control whose mouse column makes a click
     kDoubleClick,
     kTextChanged,  // the user changed a text box; `text` is its text now
     kMouseDown,    // any mouse button on a drag source
     kMouseUp,
     kMouseMove,
-    kTimerTick,    // the window's one-shot timer fired
-    kDragOver,     // a drag of `source` is over the drop target `control`, in state `drag`
-    kDrop,         // the drag of `source` ended over the drop target `control`
-    kDragEnded,    // follows every drag's end, on a drop target or not
-    kFocus,        // the control got the input focus (list views)
+    kTimerTick,  // the window's one-shot timer fired
+    kDragOver,   // a drag of `source` is over the drop target `control`, in state `drag`
+    kDrop,       // the drag of `source` ended over the drop target `control`
+    kDragEnded,  // follows every drag's end, on a drop target or not
+    kFocus,      // the control got the input focus (list views)
 };
 
 struct Event {

@@ -40,15 +40,15 @@ enum class Picture : uint8_t { kNone, kStepUp, kStepDown, kDelete, kOpenPanel, k
 // Fonts as the window was designed with them. Faces that are not installed are substituted when
 // the window creates its fonts.
 enum class FontId : uint8_t {
-    kDefault,        // "MS Sans Serif" 8.25
-    kReadout,        // "Glass Gauge" 9.75: corner read-outs
-    kGauge,          // "Glass Gauge" 11.25: corner buttons and the ground altitude button
-    kAltitude,       // "Quartz" 18: the ground altitude box
-    kLineButton,     // "MS Sans Serif" 9.75: the line button
-    kLine,           // "Courier New" 12 bold: the scenery line
-    kSlot,           // "Courier New" 8.25: the scenery slots
-    kProgram,        // large program name at the bottom of the window
-    kCredits,        // credit labels
+    kDefault,     // "MS Sans Serif" 8.25
+    kReadout,     // "Glass Gauge" 9.75: corner read-outs
+    kGauge,       // "Glass Gauge" 11.25: corner buttons and the ground altitude button
+    kAltitude,    // "Quartz" 18: the ground altitude box
+    kLineButton,  // "MS Sans Serif" 9.75: the line button
+    kLine,        // "Courier New" 12 bold: the scenery line
+    kSlot,        // "Courier New" 8.25: the scenery slots
+    kProgram,     // large program name at the bottom of the window
+    kCredits,     // credit labels
     kCount,
 };
 
@@ -94,14 +94,14 @@ struct TwipRect {
 // How a control starts (the window's logic changes these states afterwards), and its looks.
 enum StartFlags : uint8_t {
     kNone = 0,
-    kLocked = 1,        // read-only text box
-    kHidden = 2,        // not shown
-    kDisabled = 4,      // greyed
-    kNeverShown = 8,    // a value text: holds a value for the logic and is never shown
-    kBlueText = 16,     // a label in the dark blue of the corner lines
-    kLinePointer = 32,  // shows the scenery line's mouse pointer
-    kDefaultButton = 64,   // Enter clicks it
-    kCancelButton = 128,   // Escape clicks it
+    kLocked = 1,          // read-only text box
+    kHidden = 2,          // not shown
+    kDisabled = 4,        // greyed
+    kNeverShown = 8,      // a value text: holds a value for the logic and is never shown
+    kBlueText = 16,       // a label in the dark blue of the corner lines
+    kLinePointer = 32,    // shows the scenery line's mouse pointer
+    kDefaultButton = 64,  // Enter clicks it
+    kCancelButton = 128,  // Escape clicks it
 };
 
 inline constexpr ControlId kNoFrame = ControlId(0);
@@ -114,10 +114,10 @@ struct ControlLayout {
     std::string_view toolTip;  // UTF-8; empty: none
     FontId font;
     Align align;
-    uint8_t flags;             // StartFlags
-    ControlId frame;           // the frame that holds (and disables) the control, kNoFrame when none
+    uint8_t flags;    // StartFlags
+    ControlId frame;  // the frame that holds (and disables) the control, kNoFrame when none
     Mouse mouse = Mouse::kNone;
-    bool dropTarget = false;   // a drag over it is an event on it
+    bool dropTarget = false;  // a drag over it is an event on it
     Picture picture = Picture::kNone;
 };
 

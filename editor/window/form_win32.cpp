@@ -83,8 +83,12 @@ bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key ==
 }  // namespace
 
 Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model)
-    : layout_(layout), controls_(controls), model_(model), drag_(std::make_unique<DragEngine>(*this)),
-      windows_(layout.size(), nullptr), highlighted_(layout.size(), false) {}
+    : layout_(layout),
+      controls_(controls),
+      model_(model),
+      drag_(std::make_unique<DragEngine>(*this)),
+      windows_(layout.size(), nullptr),
+      highlighted_(layout.size(), false) {}
 
 Form::~Form() {
     if (!hwnd_) return;
@@ -172,8 +176,8 @@ void Form::PlaceControls() {
     for (size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& row = layout_[i];
         if (!windows_[i]) continue;
-        SetWindowPos(windows_[i], nullptr, Px(row.rect.left), Px(row.rect.top), Px(row.rect.width),
-                     Px(row.rect.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(windows_[i], nullptr, Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
     }
     shownControlsStale_ = true;
@@ -234,9 +238,14 @@ void Form::Render(bool full) {
     rendering_ = false;
 
     switch (controls_.TakeDragRequest()) {
-        case DragRequest::kStart: drag_->Begin(); break;
-        case DragRequest::kEnd: drag_->Abandon(); break;
-        case DragRequest::kNone: break;
+        case DragRequest::kStart:
+            drag_->Begin();
+            break;
+        case DragRequest::kEnd:
+            drag_->Abandon();
+            break;
+        case DragRequest::kNone:
+            break;
     }
     OnRendered(full);
 }
@@ -366,9 +375,9 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT edge{client.right, 0};
             MapWindowPoints(hwnd_, item->hwndItem, &edge, 1);
             const int right = int(std::max(item->rcItem.left + 1, std::min(item->rcItem.right, edge.x)));
-            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom,
-                              row->picture, (item->itemState & ODS_SELECTED) != 0,
-                              (item->itemState & ODS_DISABLED) != 0, (item->itemState & ODS_FOCUS) != 0);
+            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom, row->picture,
+                              (item->itemState & ODS_SELECTED) != 0, (item->itemState & ODS_DISABLED) != 0,
+                              (item->itemState & ODS_FOCUS) != 0);
             return TRUE;
         }
         case WM_SIZE:
@@ -430,9 +439,8 @@ void Form::OnCommand(UINT id, WORD code, HWND control) {
         // Enter on a push button that has the focus clicks that one, as in every dialog.
         const size_t focused = RowOf(GetFocus());
         if (flag == kDefaultButton && focused < layout_.size() && layout_[focused].kind == ControlKind::kButton &&
-            layout_[focused].mouse != Mouse::kDragSource && std::any_of(layout_.begin(), layout_.end(), [](auto& r) {
-                return (r.flags & kDefaultButton) != 0;
-            })) {
+            layout_[focused].mouse != Mouse::kDragSource &&
+            std::any_of(layout_.begin(), layout_.end(), [](auto& r) { return (r.flags & kDefaultButton) != 0; })) {
             Dispatch(Event::Click(layout_[focused].id));
             return;
         }
@@ -540,8 +548,10 @@ LRESULT Form::ControlColours(UINT msg, HDC dc, HWND control) {
         const bool lit = highlighted_[i];
         const int back = lit ? COLOR_HIGHLIGHT : COLOR_WINDOW;
         SetBkColor(dc, GetSysColor(back));
-        if (enabled) SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        else SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        if (enabled)
+            SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        else
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
     }
     if (row.kind == ControlKind::kLabel) {

@@ -30,8 +30,8 @@ struct FormFrame {
     const wchar_t* caption;
     DWORD style;
     DWORD exStyle;
-    int widthTwips;          // outer width
-    int heightTwips;         // outer height, or with `clientHeight` the height of the client area
+    int widthTwips;   // outer width
+    int heightTwips;  // outer height, or with `clientHeight` the height of the client area
     bool clientHeight = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
@@ -119,14 +119,14 @@ private:
     int widthTwips_ = 0;
     std::unique_ptr<FontSet> fonts_;
     Cursor linePointer_;
-    std::vector<HWND> windows_;          // the controls, by row
-    std::vector<bool> highlighted_;      // by row, as last shown
+    std::vector<HWND> windows_;           // the controls, by row
+    std::vector<bool> highlighted_;       // by row, as last shown
     std::vector<std::wstring> tipTexts_;  // the tool tip control keeps pointers into these
     platform::GdiRegion shownControls_;   // the shown controls but frames, for the background
     bool shownControlsStale_ = true;
 
-    bool destroying_ = false;  // in the destructor
-    bool rendering_ = false;  // texts set while rendering raise EN_CHANGE; those are not user edits
+    bool destroying_ = false;   // in the destructor
+    bool rendering_ = false;    // texts set while rendering raise EN_CHANGE; those are not user edits
     bool movingFocus_ = false;  // clicks the system makes while an arrow key moves the focus
     // The caret of an edited text box as the user left it, for putting it back after an undone edit.
     std::optional<int> typedCaret_;

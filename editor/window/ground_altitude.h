@@ -17,13 +17,13 @@ public:
     GroundAltitude(ControlStore& controls, platform::Dialogs& dialogs, readings::PositionReader& reader)
         : controls_(controls), dialogs_(dialogs), reader_(reader) {}
 
-    void Reset();                          // "?" and the last accepted text "?"
-    void Click();                          // on the box: "?" becomes a selected "0"
-    void Read();                           // cmdGndAlt
-    void Step(bool up);                    // cmdSetGndAlt 0 (up) and 1 (down)
-    void Typed(std::string_view text);     // the user changed the box
-    void SetUsable(bool usable);           // the box, its read button and both step buttons
-    void EnableSteps();                    // both step buttons
+    void Reset();                       // "?" and the last accepted text "?"
+    void Click();                       // on the box: "?" becomes a selected "0"
+    void Read();                        // cmdGndAlt
+    void Step(bool up);                 // cmdSetGndAlt 0 (up) and 1 (down)
+    void Typed(std::string_view text);  // the user changed the box
+    void SetUsable(bool usable);        // the box, its read button and both step buttons
+    void EnableSteps();                 // both step buttons
 
     std::string_view Text() const { return controls_.Text(ControlId::kTxtGndAlt); }
     std::string_view LastValid() const { return lastValid_; }

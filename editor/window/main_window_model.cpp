@@ -4,8 +4,12 @@ namespace window {
 
 MainWindowModel::MainWindowModel(ControlStore& controls, platform::Dialogs& dialogs, platform::OneShotTimer& timer,
                                  readings::PositionReader& reader, SceneryPort& scenery)
-    : controls_(controls), dialogs_(dialogs), scenery_(scenery), altitude_(controls, dialogs, reader),
-      corners_(controls, dialogs, reader, altitude_), line_(controls, dialogs, timer, corners_) {
+    : controls_(controls),
+      dialogs_(dialogs),
+      scenery_(scenery),
+      altitude_(controls, dialogs, reader),
+      corners_(controls, dialogs, reader, altitude_),
+      line_(controls, dialogs, timer, corners_) {
     // Design-time state, before Start(): the captions the model keeps and the start marks.
     corners_.ResetCorners();
     controls_.SetText(ControlId::kTxtGndAlt, kUnsetShown);

@@ -62,8 +62,13 @@ private:
 class MainWindow final : public Form, private SceneryWindow {
 public:
     MainWindow(readings::PositionReader& reader, const MainWindowHooks& hooks)
-        : Form(kLayout, controls_, model_), hooks_(hooks), timer_(nullptr, kDragTimerId), reader_(reader),
-          fileBytes_(files_), saver_(files_, dialogs_), list_(codePage_, [this](const Event& e) { Dispatch(e); }),
+        : Form(kLayout, controls_, model_),
+          hooks_(hooks),
+          timer_(nullptr, kDragTimerId),
+          reader_(reader),
+          fileBytes_(files_),
+          saver_(files_, dialogs_),
+          list_(codePage_, [this](const Event& e) { Dispatch(e); }),
           scenery_(controls_, registry_, fileBytes_, dialogs_, saver_, codePage_, *this),
           model_(controls_, dialogs_, timer_, reader_, scenery_) {}
 

@@ -10,7 +10,6 @@
 namespace window {
 namespace {
 
-
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
     platform::Brush brush(CreateSolidBrush(colour));
     platform::Pen pen(CreatePen(PS_SOLID, 1, colour));
@@ -81,7 +80,11 @@ constexpr CursorArt kDragArt = {
     "    #                   #",
     "",
     "    # # # # # # # # # # #",
-    "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 constexpr CursorArt kLineArt = {
@@ -109,13 +112,20 @@ constexpr CursorArt kLineArt = {
     "           #.#########..#",
     "           #............#",
     "           ##############",
-    "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 }  // namespace
 
-void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed,
-                       bool disabled, bool focused) {
+void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed, bool disabled,
+                       bool focused) {
     RECT r{left, top, right, bottom};
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     const int shift = pressed ? 1 : 0;

@@ -13,11 +13,11 @@ namespace window {
 inline constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
 // Paints a whole picture button into its owner-draw rectangle.
-void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed,
-                       bool disabled, bool focused);
+void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed, bool disabled,
+                       bool focused);
 
-Cursor MakeDragCursor();  // an arrow carrying a dashed line box
-Cursor MakeLineCursor();  // an arrow with a small scenery line page
+Cursor MakeDragCursor();                  // an arrow carrying a dashed line box
+Cursor MakeLineCursor();                  // an arrow with a small scenery line page
 platform::Icon MakeWindowIcon(int size);  // four corner marks joined by blue lines
 
 }  // namespace window

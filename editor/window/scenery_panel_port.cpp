@@ -6,7 +6,10 @@ SceneryPanelPort::SceneryPanelPort(ControlStore& controls, platform::Registry& r
                                    scenery::FileBytesSource& files, platform::Dialogs& dialogs,
                                    scenery::SceneryFileSaver& saver, const platform::CodePage& codePage,
                                    SceneryWindow& window)
-    : controls_(controls), saver_(saver), codePage_(codePage), window_(window),
+    : controls_(controls),
+      saver_(saver),
+      codePage_(codePage),
+      window_(window),
       panel_(registry, files, dialogs, *this) {}
 
 void SceneryPanelPort::ResetPanel() {
@@ -21,13 +24,26 @@ void SceneryPanelPort::Handle(const Event& e) {
     switch (e.kind) {
         case EventKind::kClick:
             switch (control->role) {
-                case PanelRole::kVersion: panel_.OnVersionClick(control->index); return;
-                case PanelRole::kSave: panel_.CmdSave(saver_); return;
-                case PanelRole::kOpen: panel_.CmdCFGOn(); return;
-                case PanelRole::kClose: panel_.CmdCFGOff(); return;
-                case PanelRole::kSlot: panel_.OnSlotClick(control->index); return;
-                case PanelRole::kDelete: panel_.OnDeleteClick(); return;
-                case PanelRole::kTable: return;
+                case PanelRole::kVersion:
+                    panel_.OnVersionClick(control->index);
+                    return;
+                case PanelRole::kSave:
+                    panel_.CmdSave(saver_);
+                    return;
+                case PanelRole::kOpen:
+                    panel_.CmdCFGOn();
+                    return;
+                case PanelRole::kClose:
+                    panel_.CmdCFGOff();
+                    return;
+                case PanelRole::kSlot:
+                    panel_.OnSlotClick(control->index);
+                    return;
+                case PanelRole::kDelete:
+                    panel_.OnDeleteClick();
+                    return;
+                case PanelRole::kTable:
+                    return;
             }
             return;
         case EventKind::kDoubleClick:

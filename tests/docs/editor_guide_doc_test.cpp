@@ -64,8 +64,7 @@ TEST_F(EditorGuide, MessagesAreTheEditorsOwnTexts) {
         for (std::string message : Split(row[0], " / ")) {
             const bool goesOn = message.size() > 3 && message.compare(message.size() - 3, 3, "...") == 0;
             if (goesOn) message = doctables::Trim(message.substr(0, message.size() - 3));
-            EXPECT_TRUE(Literal(goesOn ? message + " " : message, !goesOn))
-                << "message \"" << message << "\"";
+            EXPECT_TRUE(Literal(goesOn ? message + " " : message, !goesOn)) << "message \"" << message << "\"";
         }
     }
 }

@@ -24,7 +24,7 @@ using doctables::TableAfter;
 // "T", "low", "raw", "T64", "C16", "C32", "T × k", "R × k".
 Source ParseSource(uint32_t id, const std::string& conversion) {
     static const std::map<std::string, Conversion> kPlain = {
-        {"T", Conversion::kTruncate}, {"low", Conversion::kLow},         {"raw", Conversion::kRaw},
+        {"T", Conversion::kTruncate},     {"low", Conversion::kLow},       {"raw", Conversion::kRaw},
         {"T64", Conversion::kTruncate64}, {"C16", Conversion::kCelsius16}, {"C32", Conversion::kCelsius32},
     };
     if (auto it = kPlain.find(conversion); it != kPlain.end()) return {id, it->second, 1.0};
@@ -75,9 +75,12 @@ TEST_F(OffsetsDocument, DataAreaTableIsTheModules) {
         EXPECT_EQ(range.cellOnWrite, marked);
         const std::string& where = row.at(2);
         uint32_t position = range.first;
-        if (where.rfind("offset + ", 0) == 0) position += Number(where.substr(9));
-        else if (where.rfind("offset - ", 0) == 0) position -= Number(where.substr(9));
-        else if (where != "the offset itself") position = Number(where);
+        if (where.rfind("offset + ", 0) == 0)
+            position += Number(where.substr(9));
+        else if (where.rfind("offset - ", 0) == 0)
+            position -= Number(where.substr(9));
+        else if (where != "the offset itself")
+            position = Number(where);
         EXPECT_EQ(range.Position(range.first), position);
     }
 }
@@ -156,8 +159,8 @@ TEST_F(OffsetsDocument, FlagTableIsTheModules) {
                     break;
                 }
                 case EntryKind::kTextFlags:
-                    EXPECT_EQ(ids, std::vector<uint32_t>(std::begin(kTextFlagsLookupOrder),
-                                                         std::end(kTextFlagsLookupOrder)));
+                    EXPECT_EQ(
+                        ids, std::vector<uint32_t>(std::begin(kTextFlagsLookupOrder), std::end(kTextFlagsLookupOrder)));
                     break;
                 default:
                     ADD_FAILURE() << "not a flag offset";
@@ -174,10 +177,14 @@ TEST_F(OffsetsDocument, FlagTableIsTheModules) {
 
 TEST_F(OffsetsDocument, ControlTableIsTheModulesAndComplete) {
     static const std::map<std::string, ControlRule> kRules = {
-        {"on/off", ControlRule::kOnOff},         {"equals 1", ControlRule::kEqualsOne},
-        {"toggle", ControlRule::kToggle},        {"value", ControlRule::kValue},
-        {"negated value", ControlRule::kNegatedValue}, {"scaled", ControlRule::kScaled},
-        {"flags", ControlRule::kFlagBits},       {"flag variables", ControlRule::kFlagVariables},
+        {"on/off", ControlRule::kOnOff},
+        {"equals 1", ControlRule::kEqualsOne},
+        {"toggle", ControlRule::kToggle},
+        {"value", ControlRule::kValue},
+        {"negated value", ControlRule::kNegatedValue},
+        {"scaled", ControlRule::kScaled},
+        {"flags", ControlRule::kFlagBits},
+        {"flag variables", ControlRule::kFlagVariables},
     };
     const std::vector<Row> rows = TableAfter(lines_, "| Offset | Cell | Rule |");
     ASSERT_EQ(rows.size(), std::size(kControlOffsets));

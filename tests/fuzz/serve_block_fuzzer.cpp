@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kBlockAddress = 0x30000000;     // where a block given by address lies
+constexpr uint32_t kBlockAddress = 0x30000000;  // where a block given by address lies
 constexpr uint32_t kWritableRegion = 0x50000000;
 constexpr uint32_t kReadOnlyRegion = 0x51000000;
 constexpr uint32_t kTextRegion = 0x52000000;
@@ -91,7 +91,7 @@ void SetUpServices(platform::FakePanelServices& services) {
     services.SetStorage(101, kWritableRegion + 8);
     services.SetStorage(102, kReadOnlyRegion);
     services.SetStorage(103, kWritableRegion + kRegionSize - 4);  // 8 bytes would run off the region
-    services.SetStorage(104, kBlockAddress);                     // into a block given by address
+    services.SetStorage(104, kBlockAddress);                      // into a block given by address
     services.SetStorage(105, 0xFFFFFFFC);
 }
 

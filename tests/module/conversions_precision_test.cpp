@@ -37,8 +37,8 @@ TEST(ConversionsUnderAnyControlWord, RoundingAndTruncationKeepEveryBit) {
         EXPECT_EQ(UnderControlWord(word, [] { return RoundScaled(kJustBelowAHalf, 1.0); }), 1000000) << word;
         EXPECT_EQ(UnderControlWord(word, [] { return RoundScaled(359.99, 182.04444444444445); }), 65534) << word;
         // 2^63 + 2^11 wraps to -(2^63 - 2^11), a difference that needs 52 significant bits.
-        EXPECT_EQ(UnderControlWord(word, [] { return TruncateToBits(9223372036854777856.0); }),
-                  0x8000000000000800u) << word;
+        EXPECT_EQ(UnderControlWord(word, [] { return TruncateToBits(9223372036854777856.0); }), 0x8000000000000800u)
+            << word;
         EXPECT_EQ(UnderControlWord(word, [] { return TruncateToBits(-1.5); }), 0xFFFFFFFFFFFFFFFFu) << word;
     }
 }

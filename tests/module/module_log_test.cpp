@@ -54,7 +54,8 @@ TEST_F(ModuleLogFile, CreateEmptiesAndAppendAddsLinesEndingInCrLf) {
         LogBurst shutdown(path_.c_str(), LogBurst::Mode::kAppend);
         shutdown.Write(kDeinitLine);
     }
-    EXPECT_EQ(Contents(), "Zandrovelmist init OK!\r\nvalue found at 12\r\nvalue found at 13\r\nZandrovelmist deinit OK!\r\n");
+    EXPECT_EQ(Contents(),
+              "Zandrovelmist init OK!\r\nvalue found at 12\r\nvalue found at 13\r\nZandrovelmist deinit OK!\r\n");
 }
 
 // Between Open and Close the file is one burst; writes outside a burst go nowhere.

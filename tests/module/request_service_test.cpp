@@ -77,14 +77,18 @@ TEST_F(RequestServiceTest, FirstTypeWordZeroIsAnsweredOneAndTouchesNothing) {
 
 TEST_F(RequestServiceTest, ModuleValuesReadWithTheirBoundsAndZerosBeyond) {
     state->store[87] = 0x5C;
-    struct Case { uint32_t offset; uint32_t size; std::vector<uint8_t> expected; };
+    struct Case {
+        uint32_t offset;
+        uint32_t size;
+        std::vector<uint8_t> expected;
+    };
     const Case cases[] = {
         {0x0000, 4, Bytes({1, 0, 0, 0})},
-        {0x0000, 8, Bytes({1, 0, 0, 0, 0, 0, 0, 0})},      // longer than the 32-bit cell
-        {0x0001, 4, Bytes({0, 0, 0, 0})},                  // unmapped
-        {0xFFFFFFFF, 12, std::vector<uint8_t>(12, 0)},      // longer than the default cell
-        {0x0537, 3, Bytes({0x5C, 0, 0})},                   // the store's last byte
-        {0x10000, 2, Bytes({0xFF, 0xFF})},                  // high table before any write
+        {0x0000, 8, Bytes({1, 0, 0, 0, 0, 0, 0, 0})},   // longer than the 32-bit cell
+        {0x0001, 4, Bytes({0, 0, 0, 0})},               // unmapped
+        {0xFFFFFFFF, 12, std::vector<uint8_t>(12, 0)},  // longer than the default cell
+        {0x0537, 3, Bytes({0x5C, 0, 0})},               // the store's last byte
+        {0x10000, 2, Bytes({0xFF, 0xFF})},              // high table before any write
         {0x2FFFF, 2, Bytes({0xFF, 0})},
         {0x3123, 2, Bytes({0, 0})},
     };
@@ -141,11 +145,11 @@ TEST_F(RequestServiceTest, SizeZeroRecordsAreSteppedOverUnresolved) {
 
 TEST_F(RequestServiceTest, RecordsAtOddPositionsAreServed) {
     const uint8_t one[] = {0x77};
-    writer.AppendWrite(0x04E0, one);               // 13 bytes: every record after it starts odd
-    writer.AppendRead(0x056C, 4, 0);                // at 13
-    writer.AppendAddressRead(0x20A43100, 3);       // at 33
+    writer.AppendWrite(0x04E0, one);                             // 13 bytes: every record after it starts odd
+    writer.AppendRead(0x056C, 4, 0);                             // at 13
+    writer.AppendAddressRead(0x20A43100, 3);                     // at 33
     writer.AppendAddressWrite(0x20A43200, Bytes({0xA1, 0xA2}));  // at 52
-    writer.AppendRead(0x04E0, 1, 0);                // at 66
+    writer.AppendRead(0x04E0, 1, 0);                             // at 66
     ASSERT_EQ(Serve(), 1u);
     EXPECT_EQ(At(13 + 16, 4), AreaBytes(0x056C, 4));
     EXPECT_EQ(At(33 + 16, 3), AreaBytes(0x0100, 3));
@@ -157,8 +161,8 @@ TEST_F(RequestServiceTest, RecordsAtOddPositionsAreServed) {
 TEST_F(RequestServiceTest, SimulatorRangesAreTestedWholeBeforeCopying) {
     memory.Map(0x40000000, 16, 0x5A, /*writable=*/false);
     writer.AppendAddressRead(0x20A43000 + testing::kDataAreaSize - 2, 4);  // runs off the area
-    writer.AppendAddressRead(0xFFFFFFFE, 4);                                 // wraps around
-    writer.AppendAddressWrite(0x40000000, Bytes({1, 2}));                    // read-only
+    writer.AppendAddressRead(0xFFFFFFFE, 4);                               // wraps around
+    writer.AppendAddressWrite(0x40000000, Bytes({1, 2}));                  // read-only
     writer.AppendAddressWrite(0x20A43000 + testing::kDataAreaSize - 1, Bytes({1, 2}));
     writer.AppendRead(0x32FF, 8, 0);  // mapped offset whose bytes run past the fake area's end
     writer.AppendAddressRead(0x40000000, 2);
@@ -180,8 +184,8 @@ TEST_F(RequestServiceTest, VariableRecordsGoThroughTheLookup) {
     services.SetStorage(103, 0x50001000);  // read-only storage
     services.SetDouble(104, 1.0);          // no storage place at all
     const std::array<uint8_t, 8> value = {1, 2, 3, 4, 5, 6, 7, 8};
-    writer.AppendVariableRead(101);   // at 0
-    writer.AppendVariableRead(999);   // at 20: unknown variable
+    writer.AppendVariableRead(101);  // at 0
+    writer.AppendVariableRead(999);  // at 20: unknown variable
     writer.AppendVariableWrite(102, value);
     writer.AppendVariableWrite(103, value);
     writer.AppendVariableWrite(104, value);
@@ -224,11 +228,8 @@ TEST_F(RequestServiceTest, RecordsThatRunPastTheBlockEndTheBatch) {
     // Block content: a 4-byte read of 0x0020 (20 bytes), then a memory search with a 2-byte
     // pattern (18 bytes, terminator at 38..41).
     const Case cases[] = {
-        {"no room for a type word", 22, false},
-        {"header cut", 30, false},
-        {"pattern cut", 37, false},
-        {"terminator cut", 41, false},
-        {"everything fits", 42, true},
+        {"no room for a type word", 22, false}, {"header cut", 30, false},     {"pattern cut", 37, false},
+        {"terminator cut", 41, false},          {"everything fits", 42, true},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> buffer(64, 0xEE);

@@ -130,7 +130,7 @@ TEST_F(SideEffectsTest, ShortWriteKeepsTheRestOfTheCellAndTheRuleReadsItWhole) {
     EXPECT_EQ(Write(0x07C0, {0x00}), (Events{{0x10111, 0}}));
     EXPECT_EQ(state->cell32, (std::array<uint8_t, 4>{0, 0, 1, 0}));
 
-    services.SetDouble(107, -1.0 / 182.04444444444445);  // the cell starts as -1: FF FF FF FF
+    services.SetDouble(107, -1.0 / 182.04444444444445);                 // the cell starts as -1: FF FF FF FF
     EXPECT_EQ(Write(0x07CC, {0x00, 0x00}), (Events{{0x101FA, -360}}));  // 0xFFFF0000 * 360/65536
 }
 

@@ -99,8 +99,8 @@ TEST_F(VariableOffsetsTest, VariablesTheSimulatorLeavesAloneConvertZero) {
         uint32_t offset;
         int64_t expected;
     };
-    const Case cases[] = {{0x02C8, 0}, {0x07CC, 0}, {0x08A0, 0}, {0x3118, 0}, {0x02CC, 0},
-                          {0x08BE, -5203}, {0x08F0, -4475289}, {0x30D8, 0}};
+    const Case cases[] = {{0x02C8, 0}, {0x07CC, 0},     {0x08A0, 0},        {0x3118, 0},
+                          {0x02CC, 0}, {0x08BE, -5203}, {0x08F0, -4475289}, {0x30D8, 0}};
     for (const Case& c : cases) EXPECT_EQ(ResolveSigned(c.offset), c.expected) << std::hex << c.offset;
 }
 
@@ -143,17 +143,42 @@ TEST_F(VariableOffsetsTest, RowsLookUpTheirVariables) {
         size_t width;
     };
     const Case cases[] = {
-        {0x0B74, 0, 289, 4}, {0x0B78, 0, 290, 4}, {0x0B90, 0, 296, 4}, {0x0BA4, 0, 301, 4}, {0x0BA8, 0, 302, 4},
+        {0x0B74, 0, 289, 4},
+        {0x0B78, 0, 290, 4},
+        {0x0B90, 0, 296, 4},
+        {0x0BA4, 0, 301, 4},
+        {0x0BA8, 0, 302, 4},
         // block 3
-        {0x09BC, 0, 198, 2}, {0x09C2, 0, 202, 2}, {0x09C4, 0, 201, 2}, {0x09C6, 0, 206, 2}, {0x09C6, 1, 663, 2},
-        {0x09C8, 1, 662, 2}, {0x09EC, 0, 212, 2}, {0x09EE, 0, 214, 2}, {0x09EE, 1, 587, 2}, {0x0A04, 0, 223, 4},
-        {0x0A08, 0, 736, 4}, {0x0A18, 0, 216, 8}, {0x0A18, 1, 493, 8}, {0x0A20, 0, 492, 4}, {0x0A28, 0, 901, 4},
+        {0x09BC, 0, 198, 2},
+        {0x09C2, 0, 202, 2},
+        {0x09C4, 0, 201, 2},
+        {0x09C6, 0, 206, 2},
+        {0x09C6, 1, 663, 2},
+        {0x09C8, 1, 662, 2},
+        {0x09EC, 0, 212, 2},
+        {0x09EE, 0, 214, 2},
+        {0x09EE, 1, 587, 2},
+        {0x0A04, 0, 223, 4},
+        {0x0A08, 0, 736, 4},
+        {0x0A18, 0, 216, 8},
+        {0x0A18, 1, 493, 8},
+        {0x0A20, 0, 492, 4},
+        {0x0A28, 0, 901, 4},
         {0x0A48, 0, 208, 8},
         // first and last positions of blocks 1, 2 and 4
-        {0x088C, 0, 128, 2}, {0x0918, 0, 138, 8}, {0x0924, 0, 163, 2}, {0x09B0, 0, 173, 8}, {0x0A54, 0, 233, 2},
-        {0x0AE0, 0, 243, 8}, {0x0AB0, 1, 532, 8},
+        {0x088C, 0, 128, 2},
+        {0x0918, 0, 138, 8},
+        {0x0924, 0, 163, 2},
+        {0x09B0, 0, 173, 8},
+        {0x0A54, 0, 233, 2},
+        {0x0AE0, 0, 243, 8},
+        {0x0AB0, 1, 532, 8},
         // single entries
-        {0x0F48, 0, 75, 2}, {0x11D0, 0, 350, 2}, {0x132C, 0, 848, 4}, {0x2F78, 0, 80, 8}, {0x3107, 0, 21, 1},
+        {0x0F48, 0, 75, 2},
+        {0x11D0, 0, 350, 2},
+        {0x132C, 0, 848, 4},
+        {0x2F78, 0, 80, 8},
+        {0x3107, 0, 21, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << "offset 0x" << c.offset);
@@ -165,8 +190,8 @@ TEST_F(VariableOffsetsTest, RowsLookUpTheirVariables) {
 }
 
 TEST_F(VariableOffsetsTest, OffsetsTheTablesDoNotListAreNotVariableBacked) {
-    for (uint32_t offset : {0x0888u, 0x0920u, 0x09B8u, 0x0A50u, 0x0A52u, 0x0A62u, 0x07CDu, 0x07F0u, 0x3001u,
-                            0x3123u, 0x3301u, 0x10000u, 0xFFFFFFFFu}) {
+    for (uint32_t offset : {0x0888u, 0x0920u, 0x09B8u, 0x0A50u, 0x0A52u, 0x0A62u, 0x07CDu, 0x07F0u, 0x3001u, 0x3123u,
+                            0x3301u, 0x10000u, 0xFFFFFFFFu}) {
         EXPECT_FALSE(ResolveVariableBacked(offset, context).has_value()) << std::hex << offset;
     }
     EXPECT_TRUE(services.lookups.empty());
@@ -177,7 +202,8 @@ TEST_F(VariableOffsetsTest, EqualityFlagsCompareExactlyAndClearTheCell) {
         double v;
         int64_t at0BAC, at0BAE, at0BB0;
     };
-    const Case cases[] = {{3.0, 1, 0, 0}, {2.0, 0, 1, 0}, {1.0, 0, 0, 1}, {0.0, 0, 0, 0}, {2.0000000000000004, 0, 0, 0}};
+    const Case cases[] = {
+        {3.0, 1, 0, 0}, {2.0, 0, 1, 0}, {1.0, 0, 0, 1}, {0.0, 0, 0, 0}, {2.0000000000000004, 0, 0, 0}};
     for (const Case& c : cases) {
         services.SetDouble(354, c.v);
         state->cell16 = {0xAB, 0xCD};
@@ -228,7 +254,7 @@ TEST_F(VariableOffsetsTest, TextFlagsFromTextsAndIntegers) {
         {-65, 0, 0x00510000, 0x0002 | 0x40},  // odd but negative: no 0x10; -65 / 64 = -1 is odd
         {64, 1, 0x00510000, 0x0002 | 0x40 | 0x20},
         {-1, 3, 0x00500001, 0x0002 | 0x04 | 0x20},  // -1 / 64 = 0
-        {128, 0, 0x00600000, 0x0002},                // unreadable text: empty
+        {128, 0, 0x00600000, 0x0002},               // unreadable text: empty
     };
     for (const Case& c : cases) {
         services.SetLow32(46, uint32_t(c.at46));
@@ -279,9 +305,9 @@ TEST_F(VariableOffsetsTest, TextOffsetsCopySixBytesIntoAFreshTextCopy) {
         uint32_t address;
         std::vector<uint8_t> expected;
     };
-    memory.Map(0, 16, 'Z');                     // never read through address 0
-    MapText(0x00700000, {'x', 'y', 0});          // the region ends after three bytes
-    MapText(0xFFFFFFFE, {'P', 'Q'});             // the top of the address space
+    memory.Map(0, 16, 'Z');              // never read through address 0
+    MapText(0x00700000, {'x', 'y', 0});  // the region ends after three bytes
+    MapText(0xFFFFFFFE, {'P', 'Q'});     // the top of the address space
     const Case cases[] = {
         {0x301F, 56, 0x00700000, {'x', 'y', 0, 0, 0, 0}},
         {0x3025, 56, 0x00700001, {'y', 0, 0, 0, 0, 0}},
@@ -300,9 +326,8 @@ TEST_F(VariableOffsetsTest, FailedTextCopyAllocationAnswersTheZeroedDefaultCell)
     services.SetLow32(47, MapText(0x00500000, {'A', 'B', 'C', 0}));
     Resolve(0x3000);
     state->defaultCell.fill(0xAA);
-    const Resolved answer = ResolveTextOffset(47, context, [] {
-        return std::unique_ptr<std::array<uint8_t, kTextCopySize>>();
-    });
+    const Resolved answer = ResolveTextOffset(47, context,
+                                              [] { return std::unique_ptr<std::array<uint8_t, kTextCopySize>>(); });
     EXPECT_EQ(answer.bytes.data(), state->defaultCell.data());
     EXPECT_EQ(std::vector<uint8_t>(answer.bytes.begin(), answer.bytes.end()), std::vector<uint8_t>(8, 0));
     EXPECT_FALSE(state->textCopy);

@@ -9,14 +9,14 @@ namespace protocol {
 namespace {
 
 TEST(BlockName, CutToTwentyFourCharacters) {
-    struct Case { uint32_t pid; const char* name; };
+    struct Case {
+        uint32_t pid;
+        const char* name;
+    };
     const Case cases[] = {
-        {0x8, "Zandrovelmist:Call:8:1"},
-        {0x9C4, "Zandrovelmist:Call:9C4:1"},
-        {0x1A2C, "Zandrovelmist:Call:1A2C:"},
-        {0xABCDE, "Zandrovelmist:Call:ABCDE"},
-        {0xABCDEF12, "Zandrovelmist:Call:ABCDE"},
-        {0, "Zandrovelmist:Call:0:1"},
+        {0x8, "Zandrovelmist:Call:8:1"},          {0x9C4, "Zandrovelmist:Call:9C4:1"},
+        {0x1A2C, "Zandrovelmist:Call:1A2C:"},     {0xABCDE, "Zandrovelmist:Call:ABCDE"},
+        {0xABCDEF12, "Zandrovelmist:Call:ABCDE"}, {0, "Zandrovelmist:Call:0:1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BlockName(c.pid), c.name) << std::hex << c.pid;
@@ -48,7 +48,10 @@ TEST(BlockWriter, EveryRecordTypeAtOddPositions) {
 
     const std::vector<uint8_t> expected = [&] {
         std::vector<uint8_t> e;
-        auto add = [&](std::initializer_list<int> l) { auto b = Bytes(l); e.insert(e.end(), b.begin(), b.end()); };
+        auto add = [&](std::initializer_list<int> l) {
+            auto b = Bytes(l);
+            e.insert(e.end(), b.begin(), b.end());
+        };
         add({2, 0, 0, 0, 0xE0, 0x04, 0, 0, 1, 0, 0, 0, 0xAB});
         add({1, 0, 0, 0, 0x64, 0x05, 0, 0, 4, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0});
         add({3, 0, 0, 0, 0x00, 0x30, 0xA4, 0x20, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -64,9 +67,9 @@ TEST(BlockWriter, EveryRecordTypeAtOddPositions) {
     EXPECT_EQ(block[expected.size()], 0xEE) << "nothing written past the terminator";
 
     BlockWalker walk(block);
-    const RecordType order[] = {RecordType::kWrite, RecordType::kRead, RecordType::kAddressRead,
-                                RecordType::kAddressWrite, RecordType::kVariableRead,
-                                RecordType::kVariableWrite, RecordType::kMemorySearch};
+    const RecordType order[] = {RecordType::kWrite,        RecordType::kRead,         RecordType::kAddressRead,
+                                RecordType::kAddressWrite, RecordType::kVariableRead, RecordType::kVariableWrite,
+                                RecordType::kMemorySearch};
     Record r;
     for (RecordType t : order) {
         ASSERT_EQ(walk.Next(r), Step::kRecord);

@@ -12,14 +12,14 @@
 namespace simhost {
 
 struct Options {
-    double latitude = 0.0;    // degrees, north positive
-    double longitude = 0.0;   // degrees, east positive
-    double groundFeet = 0.0;  // ground altitude below the aircraft
-    std::map<uint32_t, double> variables;     // --var ID=VALUE
-    std::map<uint32_t, std::string> texts;    // --text ID=TEXT
-    std::string eventsFile;                   // --events FILE: a line appended per event; "" for none
-    std::optional<double> exitAfterSeconds;   // --exit-after SECONDS
-    uint8_t selector = 0;                     // --selector N: the selector byte
+    double latitude = 0.0;                   // degrees, north positive
+    double longitude = 0.0;                  // degrees, east positive
+    double groundFeet = 0.0;                 // ground altitude below the aircraft
+    std::map<uint32_t, double> variables;    // --var ID=VALUE
+    std::map<uint32_t, std::string> texts;   // --text ID=TEXT
+    std::string eventsFile;                  // --events FILE: a line appended per event; "" for none
+    std::optional<double> exitAfterSeconds;  // --exit-after SECONDS
+    uint8_t selector = 0;                    // --selector N: the selector byte
 };
 
 struct ParseResult {

@@ -29,12 +29,24 @@ double RawToGroundFeet(int32_t raw) { return raw / 256.0 * kFeetPerMetre; }
 
 Position Nudged(Position position, Nudge direction) {
     switch (direction) {
-        case Nudge::kNorth: position.latitude = std::min(90.0, position.latitude + kNudgeDegrees); break;
-        case Nudge::kSouth: position.latitude = std::max(-90.0, position.latitude - kNudgeDegrees); break;
-        case Nudge::kEast: position.longitude = std::remainder(position.longitude + kNudgeDegrees, 360.0); break;
-        case Nudge::kWest: position.longitude = std::remainder(position.longitude - kNudgeDegrees, 360.0); break;
-        case Nudge::kUp: position.groundFeet += kNudgeFeet; break;
-        case Nudge::kDown: position.groundFeet -= kNudgeFeet; break;
+        case Nudge::kNorth:
+            position.latitude = std::min(90.0, position.latitude + kNudgeDegrees);
+            break;
+        case Nudge::kSouth:
+            position.latitude = std::max(-90.0, position.latitude - kNudgeDegrees);
+            break;
+        case Nudge::kEast:
+            position.longitude = std::remainder(position.longitude + kNudgeDegrees, 360.0);
+            break;
+        case Nudge::kWest:
+            position.longitude = std::remainder(position.longitude - kNudgeDegrees, 360.0);
+            break;
+        case Nudge::kUp:
+            position.groundFeet += kNudgeFeet;
+            break;
+        case Nudge::kDown:
+            position.groundFeet -= kNudgeFeet;
+            break;
     }
     return position;
 }

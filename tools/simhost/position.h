@@ -7,11 +7,11 @@
 namespace simhost {
 
 // Data area positions of the raw values (the data area starts at 0x20A43000).
-inline constexpr uint32_t kGroundAltitudePosition = 0x0020;   // int32: metres times 256
-inline constexpr uint32_t kLatitudeLowPosition = 0x0560;      // uint32: fraction, kept 0
-inline constexpr uint32_t kLatitudePosition = 0x0564;         // int32: units of 90/10001750 degree
-inline constexpr uint32_t kLongitudeLowPosition = 0x0568;     // uint32: fraction, kept 0
-inline constexpr uint32_t kLongitudePosition = 0x056C;        // int32: units of 360/2^32 degree
+inline constexpr uint32_t kGroundAltitudePosition = 0x0020;  // int32: metres times 256
+inline constexpr uint32_t kLatitudeLowPosition = 0x0560;     // uint32: fraction, kept 0
+inline constexpr uint32_t kLatitudePosition = 0x0564;        // int32: units of 90/10001750 degree
+inline constexpr uint32_t kLongitudeLowPosition = 0x0568;    // uint32: fraction, kept 0
+inline constexpr uint32_t kLongitudePosition = 0x056C;       // int32: units of 360/2^32 degree
 
 inline constexpr double kLatitudeUnitsPer90Degrees = 10001750.0;
 inline constexpr double kFeetPerMetre = 3.2808;

@@ -103,8 +103,7 @@ public:
     int Write(uint32_t offset, const std::vector<uint8_t>& bytes) {
         connection::ResultCode result;
         if (!Open()) return kExitFailed;
-        if (!connection_.QueueWrite(offset, bytes, result) || !connection_.ProcessBatch(result))
-            return Failed(result);
+        if (!connection_.QueueWrite(offset, bytes, result) || !connection_.ProcessBatch(result)) return Failed(result);
         return kExitOk;
     }
 
@@ -230,8 +229,8 @@ int Run(const std::vector<std::string>& args, connection::Connection& connection
         auto size = ParseNumber(p[2]);
         if (!offset || !size || *size == 0) return Usage(output, "bad OFFSET or SIZE");
         if (*size > kMaxReadSize)
-            return Usage(output, "SIZE is larger than one request holds (at most " + std::to_string(kMaxReadSize) +
-                                     " bytes)");
+            return Usage(output,
+                         "SIZE is larger than one request holds (at most " + std::to_string(kMaxReadSize) + " bytes)");
         if (*size % type.width != 0) return Usage(output, "SIZE is not a multiple of the type's width");
         if (command == "read") return probe.Read(*offset, *size, type);
         return probe.Watch(*offset, *size, type, parsed->intervalMs, parsed->count);
@@ -242,8 +241,8 @@ int Run(const std::vector<std::string>& args, connection::Connection& connection
         auto bytes = ParseValue(p[2], type);
         if (!offset || !bytes) return Usage(output, "bad OFFSET or VALUE");
         if (bytes->size() > kMaxWriteSize)
-            return Usage(output, "VALUE is longer than one request holds (at most " + std::to_string(kMaxWriteSize) +
-                                     " bytes)");
+            return Usage(
+                output, "VALUE is longer than one request holds (at most " + std::to_string(kMaxWriteSize) + " bytes)");
         return probe.Write(*offset, *bytes);
     }
     if (command == "position") {

@@ -62,28 +62,36 @@ T Load(const uint8_t* p) {
 
 std::string FormatElement(const uint8_t* p, const ValueType& type) {
     switch (type.kind) {
-    case ValueKind::kHex: {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        return {kHex[*p >> 4], kHex[*p & 0xF]};
-    }
-    case ValueKind::kUnsigned:
-        switch (type.width) {
-        case 1: return std::to_string(unsigned(*p));
-        case 2: return std::to_string(Load<uint16_t>(p));
-        case 4: return std::to_string(Load<uint32_t>(p));
-        default: return std::to_string(Load<uint64_t>(p));
+        case ValueKind::kHex: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            return {kHex[*p >> 4], kHex[*p & 0xF]};
         }
-    case ValueKind::kSigned:
-        switch (type.width) {
-        case 1: return std::to_string(int(int8_t(*p)));
-        case 2: return std::to_string(Load<int16_t>(p));
-        case 4: return std::to_string(Load<int32_t>(p));
-        default: return std::to_string(Load<int64_t>(p));
-        }
-    case ValueKind::kFloat:
-        return type.width == 4 ? FormatFloat(Load<float>(p)) : FormatDouble(Load<double>(p));
-    case ValueKind::kText:
-        break;
+        case ValueKind::kUnsigned:
+            switch (type.width) {
+                case 1:
+                    return std::to_string(unsigned(*p));
+                case 2:
+                    return std::to_string(Load<uint16_t>(p));
+                case 4:
+                    return std::to_string(Load<uint32_t>(p));
+                default:
+                    return std::to_string(Load<uint64_t>(p));
+            }
+        case ValueKind::kSigned:
+            switch (type.width) {
+                case 1:
+                    return std::to_string(int(int8_t(*p)));
+                case 2:
+                    return std::to_string(Load<int16_t>(p));
+                case 4:
+                    return std::to_string(Load<int32_t>(p));
+                default:
+                    return std::to_string(Load<int64_t>(p));
+            }
+        case ValueKind::kFloat:
+            return type.width == 4 ? FormatFloat(Load<float>(p)) : FormatDouble(Load<double>(p));
+        case ValueKind::kText:
+            break;
     }
     return {};
 }
@@ -128,51 +136,67 @@ std::string FormatValue(std::span<const uint8_t> bytes, const ValueType& type) {
 
 std::optional<std::vector<uint8_t>> ParseValue(std::string_view text, const ValueType& type) {
     switch (type.kind) {
-    case ValueKind::kHex: {
-        std::vector<uint8_t> bytes;
-        int high = -1;
-        for (char c : text) {
-            if (c == ' ' || c == ':' || c == ',') {
-                if (high >= 0) return std::nullopt;  // digits come in pairs
-                continue;
+        case ValueKind::kHex: {
+            std::vector<uint8_t> bytes;
+            int high = -1;
+            for (char c : text) {
+                if (c == ' ' || c == ':' || c == ',') {
+                    if (high >= 0) return std::nullopt;  // digits come in pairs
+                    continue;
+                }
+                const int digit = HexDigit(c);
+                if (digit < 0) return std::nullopt;
+                if (high < 0) {
+                    high = digit;
+                } else {
+                    bytes.push_back(uint8_t(high << 4 | digit));
+                    high = -1;
+                }
             }
-            const int digit = HexDigit(c);
-            if (digit < 0) return std::nullopt;
-            if (high < 0) {
-                high = digit;
-            } else {
-                bytes.push_back(uint8_t(high << 4 | digit));
-                high = -1;
+            if (high >= 0 || bytes.empty()) return std::nullopt;
+            return bytes;
+        }
+        case ValueKind::kUnsigned:
+            switch (type.width) {
+                case 1:
+                    if (auto v = ParseInteger<uint8_t>(text)) return BytesOf(*v);
+                    break;
+                case 2:
+                    if (auto v = ParseInteger<uint16_t>(text)) return BytesOf(*v);
+                    break;
+                case 4:
+                    if (auto v = ParseInteger<uint32_t>(text)) return BytesOf(*v);
+                    break;
+                default:
+                    if (auto v = ParseInteger<uint64_t>(text)) return BytesOf(*v);
+                    break;
             }
+            return std::nullopt;
+        case ValueKind::kSigned:
+            switch (type.width) {
+                case 1:
+                    if (auto v = ParseInteger<int8_t>(text)) return BytesOf(*v);
+                    break;
+                case 2:
+                    if (auto v = ParseInteger<int16_t>(text)) return BytesOf(*v);
+                    break;
+                case 4:
+                    if (auto v = ParseInteger<int32_t>(text)) return BytesOf(*v);
+                    break;
+                default:
+                    if (auto v = ParseInteger<int64_t>(text)) return BytesOf(*v);
+                    break;
+            }
+            return std::nullopt;
+        case ValueKind::kFloat: {
+            auto v = ParseDouble(text);
+            if (!v) return std::nullopt;
+            if (type.width == 4) return BytesOf(float(*v));
+            return BytesOf(*v);
         }
-        if (high >= 0 || bytes.empty()) return std::nullopt;
-        return bytes;
-    }
-    case ValueKind::kUnsigned:
-        switch (type.width) {
-        case 1: if (auto v = ParseInteger<uint8_t>(text)) return BytesOf(*v); break;
-        case 2: if (auto v = ParseInteger<uint16_t>(text)) return BytesOf(*v); break;
-        case 4: if (auto v = ParseInteger<uint32_t>(text)) return BytesOf(*v); break;
-        default: if (auto v = ParseInteger<uint64_t>(text)) return BytesOf(*v); break;
-        }
-        return std::nullopt;
-    case ValueKind::kSigned:
-        switch (type.width) {
-        case 1: if (auto v = ParseInteger<int8_t>(text)) return BytesOf(*v); break;
-        case 2: if (auto v = ParseInteger<int16_t>(text)) return BytesOf(*v); break;
-        case 4: if (auto v = ParseInteger<int32_t>(text)) return BytesOf(*v); break;
-        default: if (auto v = ParseInteger<int64_t>(text)) return BytesOf(*v); break;
-        }
-        return std::nullopt;
-    case ValueKind::kFloat: {
-        auto v = ParseDouble(text);
-        if (!v) return std::nullopt;
-        if (type.width == 4) return BytesOf(float(*v));
-        return BytesOf(*v);
-    }
-    case ValueKind::kText:
-        if (text.empty()) return std::nullopt;
-        return std::vector<uint8_t>(text.begin(), text.end());
+        case ValueKind::kText:
+            if (text.empty()) return std::nullopt;
+            return std::vector<uint8_t>(text.begin(), text.end());
     }
     return std::nullopt;
 }

@@ -133,8 +133,7 @@ Benchmark* Register(Benchmark* benchmark);
 
 template <class Function, class... Args>
 internal::Benchmark* RegisterBenchmark(const char* name, Function&& function, Args&&... args) {
-    return internal::Register(new internal::Benchmark(
-        name, [=](State& state) { function(state, args...); }));
+    return internal::Register(new internal::Benchmark(name, [=](State& state) { function(state, args...); }));
 }
 
 template <class T>
@@ -158,21 +157,21 @@ void Shutdown();
 #define ZV_BENCH_CONCAT(a, b) ZV_BENCH_CONCAT2(a, b)
 #define ZV_BENCH_UNIQUE(name) ZV_BENCH_CONCAT(name, __LINE__)
 
-#define BENCHMARK(...)                                                                  \
-    [[maybe_unused]] static ::benchmark::internal::Benchmark* ZV_BENCH_UNIQUE(zvBench_) = \
-        ::benchmark::internal::Register(new ::benchmark::internal::Benchmark(#__VA_ARGS__, __VA_ARGS__))
+#define BENCHMARK(...)                                                         \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* ZV_BENCH_UNIQUE( \
+        zvBench_) = ::benchmark::internal::Register(new ::benchmark::internal::Benchmark(#__VA_ARGS__, __VA_ARGS__))
 
-#define BENCHMARK_CAPTURE(function, tag, ...)                                                         \
-    [[maybe_unused]] static ::benchmark::internal::Benchmark* ZV_BENCH_UNIQUE(zvBench_) =             \
-        ::benchmark::internal::Register(new ::benchmark::internal::Benchmark(                          \
+#define BENCHMARK_CAPTURE(function, tag, ...)                                             \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* ZV_BENCH_UNIQUE(zvBench_) = \
+        ::benchmark::internal::Register(new ::benchmark::internal::Benchmark(             \
             #function "/" #tag, [](::benchmark::State& zvState) { function(zvState, __VA_ARGS__); }))
 
-#define BENCHMARK_MAIN()                                                       \
-    int main(int argc, char** argv) {                                          \
-        ::benchmark::Initialize(&argc, argv);                                  \
-        if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;    \
-        ::benchmark::RunSpecifiedBenchmarks();                                 \
-        ::benchmark::Shutdown();                                               \
-        return 0;                                                              \
-    }                                                                          \
+#define BENCHMARK_MAIN()                                                    \
+    int main(int argc, char** argv) {                                       \
+        ::benchmark::Initialize(&argc, argv);                               \
+        if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+        ::benchmark::RunSpecifiedBenchmarks();                              \
+        ::benchmark::Shutdown();                                            \
+        return 0;                                                           \
+    }                                                                       \
     int main(int, char**)

@@ -52,9 +52,7 @@ struct CannedServer {
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        transport.handler = std::ref(server);
-    }
+    void SetUp() override { transport.handler = std::ref(server); }
     void Open() {
         ResultCode result;
         ASSERT_TRUE(connection.OpenConnection(result));

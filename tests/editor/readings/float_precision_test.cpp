@@ -16,8 +16,9 @@ using zv_test::UnderControlWord;
 TEST(ReadingsUnderAnyControlWord, ConversionsKeepTheirDoublePrecisionResults) {
     const std::pair<int32_t, float> altitudes[] = {
         {-254416, -3261.0f}, {-209861, -2689.0f}, {-112792, -1445.0f}, {160000, 2050.0f}, {480000, 6152.0f}};
-    const std::pair<int32_t, float> latitudes[] = {
-        {-299972, -2.6992757320404053f}, {-299965, -2.6992125511169434f}, {5245917, float(5245917 / 10001750.0 * 90.0)}};
+    const std::pair<int32_t, float> latitudes[] = {{-299972, -2.6992757320404053f},
+                                                   {-299965, -2.6992125511169434f},
+                                                   {5245917, float(5245917 / 10001750.0 * 90.0)}};
     const int32_t longitudes[] = {123456789, -987654321, 2147483647};
     for (uint16_t word : kHostControlWords) {
         for (auto [raw, feet] : altitudes)

@@ -13,12 +13,12 @@ namespace {
 
 TEST(ReaderConversions, GroundAltitudeInWholeFeetWithHalvesToEven) {
     const std::pair<int32_t, float> cases[] = {
-        {1000, 13.0f},   // 3.906 m = 12.82 ft
-        {256, 3.0f},     // one metre = 3.2808 ft
+        {1000, 13.0f},  // 3.906 m = 12.82 ft
+        {256, 3.0f},    // one metre = 3.2808 ft
         {0, 0.0f},
         {-1000, -13.0f},
-        {160000, 2050.0f},    // exactly 2050.5
-        {480000, 6152.0f},    // exactly 6151.5
+        {160000, 2050.0f},  // exactly 2050.5
+        {480000, 6152.0f},  // exactly 6151.5
         {-160000, -2050.0f},
         {-480000, -6152.0f},
         {INT32_MIN, -27521344.0f},  // -27521345 is not a float: the nearest one

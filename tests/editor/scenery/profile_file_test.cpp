@@ -29,7 +29,7 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
     const std::string fileQuotedFull = "[A]\r\nk=" + quotedFull + "\r\n";
     const Lookup cases[] = {
         {"[Area.001]\r\nTitle=Base\r\n", "Area.001", "Title", "Base"},
-        {"[AREA.001]\r\ntitle=Base\r\n", "Area.001", "Title", "Base"},          // names without case
+        {"[AREA.001]\r\ntitle=Base\r\n", "Area.001", "Title", "Base"},                    // names without case
         {"[Area.001]\r\nFlatten.0 =  100,N1 \t\r\n", "Area.001", "Flatten.0", "100,N1"},  // blanks
         {"[Area.001]\r\n\t Title\t=\tBase\r\n", "Area.001", "Title", "Base"},
         {"[A]\r\nk=\"quoted\"\r\n", "A", "k", "quoted"},
@@ -41,18 +41,18 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
         {"[A]\r\nk=\"\"\"\r\n", "A", "k", "\""},
         {"[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
         {"[A]\r\nk=\r\n", "A", "k", ""},
-        {"[A]\r\nk\r\n", "A", "k", ""},                        // no "=": no value
-        {"[A]\r\nk\r\nk=late\r\n", "A", "k", ""},             // the first key counts
+        {"[A]\r\nk\r\n", "A", "k", ""},            // no "=": no value
+        {"[A]\r\nk\r\nk=late\r\n", "A", "k", ""},  // the first key counts
         {"[A]\r\nk=one\r\nK=two\r\n", "A", "k", "one"},
         {"[A]\r\nk=one\r\n[a]\r\nk=two\r\nm=three\r\n", "A", "m", ""},  // the first section counts
         {"[A]\r\nk=one\r\n[B]\r\nk=two\r\n", "B", "k", "two"},
-        {"[ A ]\r\nk=v\r\n", "A", "k", "v"},                  // blanks inside the brackets do not count
+        {"[ A ]\r\nk=v\r\n", "A", "k", "v"},  // blanks inside the brackets do not count
         {"  [A]  \r\nk=v\r\n", "A", "k", "v"},
         {"[A] tail\r\nk=v\r\n", "A", "k", "v"},
-        {"[A]x]\r\nk=v\r\n", "A]x", "k", "v"},                // up to the last "]"
-        {"[A]\r\n[B\r\nk=v\r\n", "A", "k", "v"},              // "[" without "]" is an ordinary line
+        {"[A]x]\r\nk=v\r\n", "A]x", "k", "v"},    // up to the last "]"
+        {"[A]\r\n[B\r\nk=v\r\n", "A", "k", "v"},  // "[" without "]" is an ordinary line
         {"[A]\r\n[B\r\nk=v\r\n", "A", "[B", ""},
-        {"[A]\r\n;k=v\r\n", "A", ";k", "v"},                  // comments are keys to a lookup
+        {"[A]\r\n;k=v\r\n", "A", ";k", "v"},  // comments are keys to a lookup
         {"[A]\nk=lf\n", "A", "k", "lf"},
         {"[A]\rk=cr\r", "A", "k", "cr"},
         {"[A]\r\nk=last", "A", "k", "last"},
@@ -79,7 +79,7 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
 TEST(ProfileFileLookup, SectionWithEntries) {
     const std::pair<const char*, bool> cases[] = {
         {"[General]\r\nTitle=FS9 World Scenery\r\n", true},
-        {"[general]\r\nx\r\n", true},                 // a line without "=" is an entry
+        {"[general]\r\nx\r\n", true},  // a line without "=" is an entry
         {"[General]\r\n=x\r\n", true},
         {"[General]\r\n\r\n[Area.001]\r\nTitle=a\r\n", false},
         {"[General]\r\n;only a comment\r\n", false},
@@ -129,8 +129,8 @@ TEST(ProfileFileWrite, ChangesOneLineOrInsertsOne) {
     for (const Write& c : cases) {
         ProfileFile file(c.before);
         file.WriteString(c.section, c.key, c.value);
-        EXPECT_EQ(file.Bytes(), c.after) << testing::PrintToString(std::string(c.before)) << " [" << c.section
-                                         << "] " << c.key << "=" << c.value;
+        EXPECT_EQ(file.Bytes(), c.after) << testing::PrintToString(std::string(c.before)) << " [" << c.section << "] "
+                                         << c.key << "=" << c.value;
         // The index follows the write, and a fresh read of the bytes agrees with it.
         EXPECT_EQ(file.GetString(c.section, c.key), std::string(c.value));
         EXPECT_EQ(ProfileFile(file.Bytes()).GetString(c.section, c.key), std::string(c.value));
@@ -161,9 +161,12 @@ std::vector<std::string> Lines(const std::string& bytes) {
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = bytes.size();
-        else if (bytes.compare(end, 2, "\r\n") == 0) end += 2;
-        else end += 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        else if (bytes.compare(end, 2, "\r\n") == 0)
+            end += 2;
+        else
+            end += 1;
         lines.push_back(bytes.substr(pos, end - pos));
         pos = end;
     }

@@ -17,7 +17,8 @@ using scenery::AreaSection;
 // between sections, CR LF. Layers are mixed so that the table's order differs from the file's;
 // most areas carry Flatten values and every third an Exclude. 999 areas make ~450 KB.
 inline std::string SceneryCfg(int areas) {
-    std::string out = "[General]\r\nTitle=FS9 World Scenery\r\nDescription=FS9 Scenery Data\r\nCleanup_on_Exit=TRUE\r\n";
+    std::string out =
+        "[General]\r\nTitle=FS9 World Scenery\r\nDescription=FS9 Scenery Data\r\nCleanup_on_Exit=TRUE\r\n";
     for (int n = 1; n <= areas; ++n) {
         const std::string num = std::to_string(n);
         out += "\r\n[" + AreaSection(n) + "]\r\n";
@@ -61,14 +62,14 @@ private:
 };
 
 // Names the corpus uses: sections and keys (with bytes above 127 among them).
-inline constexpr std::string_view kSectionNames[] = {"General", "Area.001", "Area.002", "Area.003", "Area.005",
-                                                     "Z\xDCrich", "caf\xE9", "Other"};
-inline constexpr std::string_view kKeyNames[] = {"Title",     "Layer",     "Active", "Flatten.0", "Flatten.1",
-                                                 "Flatten.9", "Exclude",   "Local",  "Cl\xC9",    ";Title",
-                                                 "[B",        "Key With Blanks"};
-inline constexpr std::string_view kSlotKeys[] = {"Flatten.0", "Flatten.1", "Flatten.2", "Flatten.3", "Flatten.4",
-                                                 "Flatten.5", "Flatten.6", "Flatten.7", "Flatten.8", "Flatten.9",
-                                                 "Exclude"};
+inline constexpr std::string_view kSectionNames[] = {"General",  "Area.001",  "Area.002", "Area.003",
+                                                     "Area.005", "Z\xDCrich", "caf\xE9",  "Other"};
+inline constexpr std::string_view kKeyNames[] = {"Title",     "Layer",     "Active",  "Flatten.0",
+                                                 "Flatten.1", "Flatten.9", "Exclude", "Local",
+                                                 "Cl\xC9",    ";Title",    "[B",      "Key With Blanks"};
+inline constexpr std::string_view kSlotKeys[] = {"Flatten.0", "Flatten.1", "Flatten.2", "Flatten.3",
+                                                 "Flatten.4", "Flatten.5", "Flatten.6", "Flatten.7",
+                                                 "Flatten.8", "Flatten.9", "Exclude"};
 
 // The name with some letters in the other case.
 inline std::string MixCase(std::string_view name, Random& random) {
@@ -76,31 +77,47 @@ inline std::string MixCase(std::string_view name, Random& random) {
     for (char& c : out) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (!random.Chance(30)) continue;
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-        else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) c = static_cast<char>(u - 0x20);
-        else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) c = static_cast<char>(u + 0x20);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 0x20);
+        else if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
+            c = static_cast<char>(u - 0x20);
+        else if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+            c = static_cast<char>(u + 0x20);
     }
     return out;
 }
 
 inline std::string Value(Random& random, bool ascii) {
-    static constexpr std::string_view kWords[] = {"1234,N47 12.34,E008 01.00", "TRUE", "True", "FALSE", "12", "012",
-                                                  "a=b", "[x]", "with  inner  blanks", "Z\xFCrich \xE9\x80\xFF"};
+    static constexpr std::string_view kWords[] = {
+        "1234,N47 12.34,E008 01.00", "TRUE", "True", "FALSE", "12", "012", "a=b", "[x]", "with  inner  blanks",
+        "Z\xFCrich \xE9\x80\xFF"};
     std::string word(random.Pick(kWords));
     if (ascii && word.find('\xFC') != std::string::npos) word = "ascii";
     switch (random.Below(12)) {
-        case 0: return "\"" + word + "\"";
-        case 1: return "'" + word + "'";
-        case 2: return "\"" + word;          // unbalanced
-        case 3: return "\"" + word + "'";    // two kinds
-        case 4: return "\"\"";
-        case 5: return "\"";
-        case 6: return "";
-        case 7: return std::string(4090 + random.Below(10), 'v');
-        case 8: return "\"" + std::string(4093 + random.Below(4), 'w') + "\"";
-        case 9: return "\x1A" + word + "\x0B";
-        default: return word;
+        case 0:
+            return "\"" + word + "\"";
+        case 1:
+            return "'" + word + "'";
+        case 2:
+            return "\"" + word;  // unbalanced
+        case 3:
+            return "\"" + word + "'";  // two kinds
+        case 4:
+            return "\"\"";
+        case 5:
+            return "\"";
+        case 6:
+            return "";
+        case 7:
+            return std::string(4090 + random.Below(10), 'v');
+        case 8:
+            return "\"" + std::string(4093 + random.Below(4), 'w') + "\"";
+        case 9:
+            return "\x1A" + word + "\x0B";
+        default:
+            return word;
     }
 }
 
@@ -130,28 +147,60 @@ inline std::string ProfileFile(uint32_t seed) {
     for (size_t s = 0; s < sections; ++s) {
         const std::string section = name(kSectionNames);
         switch (random.Below(10)) {
-            case 0: line("  [" + section + "]\t "); break;
-            case 1: line("[" + section + "] trailing words"); break;
-            case 2: line("[ " + section + " ]"); break;
-            case 3: line("[" + section); break;  // no closing bracket
-            case 4: line("[[" + section + "]]"); break;
-            case 5: line(random.Chance(50) ? "[]" : "]" + section + "["); break;
-            default: line("[" + section + "]"); break;
+            case 0:
+                line("  [" + section + "]\t ");
+                break;
+            case 1:
+                line("[" + section + "] trailing words");
+                break;
+            case 2:
+                line("[ " + section + " ]");
+                break;
+            case 3:
+                line("[" + section);
+                break;  // no closing bracket
+            case 4:
+                line("[[" + section + "]]");
+                break;
+            case 5:
+                line(random.Chance(50) ? "[]" : "]" + section + "[");
+                break;
+            default:
+                line("[" + section + "]");
+                break;
         }
         const size_t keys = random.Below(9);
         for (size_t k = 0; k < keys; ++k) {
             const std::string key = name(kKeyNames);
             const std::string value = Value(random, bom);
             switch (random.Below(12)) {
-                case 0: line(key + " = " + value); break;
-                case 1: line("\t" + key + "\t=\t" + value + " \t"); break;
-                case 2: line(key); break;  // no "="
-                case 3: line(";" + key + "=" + value); break;
-                case 4: line("  ;" + key + "=" + value); break;
-                case 5: line("=" + value); break;
-                case 6: line(""); break;
-                case 7: line(" \t "); break;
-                default: line(key + "=" + value); break;
+                case 0:
+                    line(key + " = " + value);
+                    break;
+                case 1:
+                    line("\t" + key + "\t=\t" + value + " \t");
+                    break;
+                case 2:
+                    line(key);
+                    break;  // no "="
+                case 3:
+                    line(";" + key + "=" + value);
+                    break;
+                case 4:
+                    line("  ;" + key + "=" + value);
+                    break;
+                case 5:
+                    line("=" + value);
+                    break;
+                case 6:
+                    line("");
+                    break;
+                case 7:
+                    line(" \t ");
+                    break;
+                default:
+                    line(key + "=" + value);
+                    break;
             }
         }
         if (random.Chance(50)) line("");

@@ -12,18 +12,20 @@ namespace scenery_test {
 namespace {
 
 TEST(AreaTableTexts, LayerNumberAndStrLayer) {
-    const std::pair<const char*, double> numbers[] = {
-        {"12", 12},   {"012", 12}, {"0", 0},       {"", 0},          {"abc", 0},   {"12a", 0},  {"1.5", 1.5},
-        {"-3", -3},   {"+5", 5},   {"+-5", 0},     {"--5", 0},       {"12.", 12},  {".5", 0.5}, {".", 0},
-        {"1e2", 100}, {"1E+2", 100}, {"1e", 0},    {"1e400", 0},     {"-0", 0},    {"1 2", 0},
-        {"99999999999", 99999999999.0}};
+    const std::pair<const char*, double> numbers[] = {{"12", 12},    {"012", 12}, {"0", 0},
+                                                      {"", 0},       {"abc", 0},  {"12a", 0},
+                                                      {"1.5", 1.5},  {"-3", -3},  {"+5", 5},
+                                                      {"+-5", 0},    {"--5", 0},  {"12.", 12},
+                                                      {".5", 0.5},   {".", 0},    {"1e2", 100},
+                                                      {"1E+2", 100}, {"1e", 0},   {"1e400", 0},
+                                                      {"-0", 0},     {"1 2", 0},  {"99999999999", 99999999999.0}};
     for (auto [text, layer] : numbers) EXPECT_EQ(scenery::LayerNumber(text), layer) << text;
-    const std::pair<double, const char*> shown[] = {{12, "12"}, {-3, "-3"}, {1.5, "1.5"}, {0, "0"},
-                                                    {99999999999.0, "99999999999"}, {12 - 1.1 + 1, "11.9"}};
+    const std::pair<double, const char*> shown[] = {
+        {12, "12"}, {-3, "-3"}, {1.5, "1.5"}, {0, "0"}, {99999999999.0, "99999999999"}, {12 - 1.1 + 1, "11.9"}};
     for (auto [layer, text] : shown) EXPECT_EQ(scenery::LayerText(layer), text) << layer;
-    const std::pair<double, const char*> texts[] = {{7, "007"},   {42, "042"},    {123, "123"}, {0, "000"},
-                                                    {999, "999"}, {1000, "100"},  {12345, "123"},
-                                                    {1.5, "001"}, {12.5, "012"},  {-5, "00-"}};
+    const std::pair<double, const char*> texts[] = {{7, "007"},    {42, "042"},   {123, "123"},   {0, "000"},
+                                                    {999, "999"},  {1000, "100"}, {12345, "123"}, {1.5, "001"},
+                                                    {12.5, "012"}, {-5, "00-"}};
     for (auto [layer, text] : texts) EXPECT_EQ(scenery::StrLayer(layer), text) << layer;
     EXPECT_EQ(scenery::AreaSection(1), "Area.001");
     EXPECT_EQ(scenery::AreaSection(42), "Area.042");
@@ -46,7 +48,8 @@ TEST_F(PanelTest, RowsOfALoad) {
         {"names without regard to case", "[General]\r\nTitle=x\r\n[AREA.001]\r\ntitle=Capitals\r\n", {"Capitals"}},
         {"no areas", Cfg({}), {}},
         {"areas after [General] only by number",
-         "[Area.002]\r\nTitle=Two\r\n[Area.001]\r\nTitle=One\r\n[General]\r\nk=v\r\n", {"One", "Two"}},
+         "[Area.002]\r\nTitle=Two\r\n[Area.001]\r\nTitle=One\r\n[General]\r\nk=v\r\n",
+         {"One", "Two"}},
     };
     for (const LoadCase& c : cases) {
         files.PutFile("C:\\FS9\\scenery.cfg", c.cfg);
@@ -79,14 +82,14 @@ TEST_F(PanelTest, LastRowOfTheHighestLayerIsSelectedAndTiesKeepSectionOrder) {
 TEST_F(PanelTest, EveryColumnOfARow) {
     Open(Cfg({"Title=\"Quoted Title\"\r\nActive=TRUE\r\nLayer=012\r\nTexture_ID=7\r\nLocal=Scenery\\World\r\n"
               "Flatten.0 =  100,N1 \t\r\nFlatten.1=200\r\nExclude=N1,E1,N2,E2,all",
-              "Title=Other\r\nActive=True\r\nLayer=x\r\nFlatten.3=300",
-              "Title=Third\r\nActive=FALSE"}));
+              "Title=Other\r\nActive=True\r\nLayer=x\r\nFlatten.3=300", "Title=Third\r\nActive=FALSE"}));
     const auto& rows = panel.Table().Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].section, "Area.001");
     const std::array<std::string, scenery::kColumnCount> first{
-        "Quoted Title", "TRUE", "A", "12", "012", "1", "", "", "", "", "100,N1", "200", "", "", "", "", "", "",
-        "", "", "N1,E1,N2,E2,all", "NO"};
+        "Quoted Title",    "TRUE", "A", "12", "012", "1", "", "", "", "",
+        "100,N1",          "200",  "",  "",   "",    "",  "", "", "", "",
+        "N1,E1,N2,E2,all", "NO"};
     EXPECT_EQ(rows[0].values, first);
     // A Layer that is no number is layer 0; True is not TRUE.
     const std::array<std::string, scenery::kColumnCount> second{
@@ -137,7 +140,8 @@ TEST_F(PanelTest, NotASceneryFileChangesNothing) {
     for (const char* bad : {"", "[Area.001]\r\nTitle=A\r\n", "[General]\r\n"}) {
         files.PutFile("C:\\FS9\\scenery.cfg", bad);
         panel.LoadSceneryFile("C:\\FS9", 9);
-        EXPECT_EQ(dialogs.TakeShown(), (std::vector<Shown>{{Kind::kNotice, "This is not a Scenery.cfg file", "Bad file"}}));
+        EXPECT_EQ(dialogs.TakeShown(),
+                  (std::vector<Shown>{{Kind::kNotice, "This is not a Scenery.cfg file", "Bad file"}}));
         EXPECT_TRUE(panel.CfgModified());
         EXPECT_EQ(SlotTexts(), slots);
         EXPECT_EQ(SelectedRow().Slot(1), "y");

@@ -38,7 +38,8 @@ TEST_F(SaveThroughPanelTest, EditsAreSavedWithABackupAndShownAgain) {
     const std::string expected = "[General]\r\nTitle=FS Scenery\r\n"
                                  "\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nActive=TRUE\r\n"
                                  "\r\n[Area.002]\r\nTitle=Lake\r\nLayer=2\r\nActive=TRUE\r\nFlatten.0=900,a\r\n"
-                                 "Flatten.1=" + kLine.substr(10) + "\r\n";
+                                 "Flatten.1=" +
+                                 kLine.substr(10) + "\r\n";
     EXPECT_EQ(files.File(kScenery), expected);
     EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk.CFG"), kBefore);
     // Loaded again: every row unchanged, nothing modified, the table shows the file.

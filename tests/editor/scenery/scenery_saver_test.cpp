@@ -33,41 +33,49 @@ constexpr const char* kCorners = "N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.
 
 // A file as installations hold them, with the oddities a save must keep.
 const std::string kOriginal = std::string() +
-    "[General]\r\n"
-    "Title=FS9 World Scenery\r\n"
-    "Clean_on_Exit=TRUE\r\n"
-    "\r\n"
-    "[Area.001]\r\n"
-    "Title=Default Terrain\r\n"
-    "Local=Scenery\\World\r\n"
-    "Layer=1\r\n"
-    "Active=TRUE\r\n"
-    "\r\n"
-    "[Area.002]\r\n"
-    "Title=My Airfield\r\n"
-    "Layer=2\r\n"
-    "Active=TRUE\r\n"
-    "Flatten.0=1500," + kCorners + "\r\n"
-    "Flatten.1=1200," + kCorners + "\r\n"
-    "Flatten.2=900," + kCorners + "\r\n"
-    "Flatten.3=800," + kCorners + "\r\n"
-    "\r\n"
-    "[Area.003]\r\n"
-    "; notes about the lake\r\n"
-    "Title = Lake   \r\n"
-    "Layer=3\r\n"
-    "Exclude=\r\n"
-    "flatten.0=\r\n"
-    "Flatten.0 =\r\n"
-    "\r\n"
-    "[Area.004]\r\n"
-    "Title=Town\r\n"
-    "Layer=4\r\n"
-    "Active=TRUE\r\n"
-    "\r\n"
-    "[Area.005]\r\n"
-    "Title=Last\r\n"
-    "Layer=5";
+                              "[General]\r\n"
+                              "Title=FS9 World Scenery\r\n"
+                              "Clean_on_Exit=TRUE\r\n"
+                              "\r\n"
+                              "[Area.001]\r\n"
+                              "Title=Default Terrain\r\n"
+                              "Local=Scenery\\World\r\n"
+                              "Layer=1\r\n"
+                              "Active=TRUE\r\n"
+                              "\r\n"
+                              "[Area.002]\r\n"
+                              "Title=My Airfield\r\n"
+                              "Layer=2\r\n"
+                              "Active=TRUE\r\n"
+                              "Flatten.0=1500," +
+                              kCorners +
+                              "\r\n"
+                              "Flatten.1=1200," +
+                              kCorners +
+                              "\r\n"
+                              "Flatten.2=900," +
+                              kCorners +
+                              "\r\n"
+                              "Flatten.3=800," +
+                              kCorners +
+                              "\r\n"
+                              "\r\n"
+                              "[Area.003]\r\n"
+                              "; notes about the lake\r\n"
+                              "Title = Lake   \r\n"
+                              "Layer=3\r\n"
+                              "Exclude=\r\n"
+                              "flatten.0=\r\n"
+                              "Flatten.0 =\r\n"
+                              "\r\n"
+                              "[Area.004]\r\n"
+                              "Title=Town\r\n"
+                              "Layer=4\r\n"
+                              "Active=TRUE\r\n"
+                              "\r\n"
+                              "[Area.005]\r\n"
+                              "Title=Last\r\n"
+                              "Layer=5";
 
 constexpr const char* kExcludeValue = "N47 12.34,E11 32.94,N47 6.00,E11 36.00,1,0,0,1";
 
@@ -92,41 +100,51 @@ std::vector<SaveRow> EditedRows() {
 }
 
 const std::string kExpected = std::string() +
-    "[General]\r\n"
-    "Title=FS9 World Scenery\r\n"
-    "Clean_on_Exit=TRUE\r\n"
-    "\r\n"
-    "[Area.001]\r\n"
-    "Title=Default Terrain\r\n"
-    "Local=Scenery\\World\r\n"
-    "Layer=1\r\n"
-    "Active=TRUE\r\n"
-    "\r\n"
-    "[Area.002]\r\n"
-    "Title=My Airfield\r\n"
-    "Layer=2\r\n"
-    "Active=TRUE\r\n"
-    "Flatten.0=1500," + kCorners + "\r\n"
-    "Flatten.1=1200," + kCorners + "\r\n"
-    "Flatten.2=900," + kCorners + "\r\n"
-    "Exclude=" + kExcludeValue + "\r\n"
-    "\r\n"
-    "[Area.003]\r\n"
-    "; notes about the lake\r\n"
-    "Title = Lake   \r\n"
-    "Layer=3\r\n"
-    "flatten.0=\r\n"
-    "Flatten.0 =\r\n"
-    "\r\n"
-    "[Area.004]\r\n"
-    "Title=Town\r\n"
-    "Layer=4\r\n"
-    "Active=TRUE\r\n"
-    "Flatten.0=250," + kCorners + "\r\n"
-    "\r\n"
-    "[Area.005]\r\n"
-    "Title=Last\r\n"
-    "Layer=5\r\n";
+                              "[General]\r\n"
+                              "Title=FS9 World Scenery\r\n"
+                              "Clean_on_Exit=TRUE\r\n"
+                              "\r\n"
+                              "[Area.001]\r\n"
+                              "Title=Default Terrain\r\n"
+                              "Local=Scenery\\World\r\n"
+                              "Layer=1\r\n"
+                              "Active=TRUE\r\n"
+                              "\r\n"
+                              "[Area.002]\r\n"
+                              "Title=My Airfield\r\n"
+                              "Layer=2\r\n"
+                              "Active=TRUE\r\n"
+                              "Flatten.0=1500," +
+                              kCorners +
+                              "\r\n"
+                              "Flatten.1=1200," +
+                              kCorners +
+                              "\r\n"
+                              "Flatten.2=900," +
+                              kCorners +
+                              "\r\n"
+                              "Exclude=" +
+                              kExcludeValue +
+                              "\r\n"
+                              "\r\n"
+                              "[Area.003]\r\n"
+                              "; notes about the lake\r\n"
+                              "Title = Lake   \r\n"
+                              "Layer=3\r\n"
+                              "flatten.0=\r\n"
+                              "Flatten.0 =\r\n"
+                              "\r\n"
+                              "[Area.004]\r\n"
+                              "Title=Town\r\n"
+                              "Layer=4\r\n"
+                              "Active=TRUE\r\n"
+                              "Flatten.0=250," +
+                              kCorners +
+                              "\r\n"
+                              "\r\n"
+                              "[Area.005]\r\n"
+                              "Title=Last\r\n"
+                              "Layer=5\r\n";
 
 class SaverTest : public testing::Test {
 protected:
@@ -179,16 +197,17 @@ protected:
 TEST_F(SaverTest, NothingChangedSaysSoAndTouchesNoFile) {
     const auto result = saver_.CmdSave(false, folders_, EditedRows());
     EXPECT_EQ(result.outcome, SaveOutcome::kNothingChanged);
-    EXPECT_EQ(dialogs_.shown(), (std::vector<FakeDialogs::Shown>{
-                                    {FakeDialogs::Kind::kNotice, "Nothing has changed", "Saving SCENERY.CFG"}}));
+    EXPECT_EQ(
+        dialogs_.shown(),
+        (std::vector<FakeDialogs::Shown>{{FakeDialogs::Kind::kNotice, "Nothing has changed", "Saving SCENERY.CFG"}}));
     EXPECT_EQ(files_.CallCount(), 0u);
 }
 
 TEST_F(SaverTest, NoToAreYouSureTouchesNoFile) {
     dialogs_.QueueAnswers({false});
     EXPECT_EQ(saver_.CmdSave(true, folders_, EditedRows()).outcome, SaveOutcome::kDeclined);
-    EXPECT_EQ(dialogs_.shown(), (std::vector<FakeDialogs::Shown>{
-                                    {FakeDialogs::Kind::kQuestion, "Are you sure?", "Saving SCENERY.CFG"}}));
+    EXPECT_EQ(dialogs_.shown(),
+              (std::vector<FakeDialogs::Shown>{{FakeDialogs::Kind::kQuestion, "Are you sure?", "Saving SCENERY.CFG"}}));
     EXPECT_EQ(files_.CallCount(), 0u);
 }
 
@@ -281,9 +300,12 @@ TEST(SavedBytes, LineRules) {
     };
     const std::vector<Case> cases = {
         {"no rows: slot lines without value dropped anywhere, line ends become CR LF",
-         "[Area.001]\nExclude=\r\nFlatten.9=\nA=1\r\n[Other]\nFlatten.0=\nlast", {},
+         "[Area.001]\nExclude=\r\nFlatten.9=\nA=1\r\n[Other]\nFlatten.0=\nlast",
+         {},
          "[Area.001]\r\nA=1\r\n[Other]\r\nlast\r\n"},
-        {"kept forms", "Flatten.0 =\r\n flatten.0=\r\nExclude= \r\nEXCLUDE=\r\nExclude=x\r\n", {},
+        {"kept forms",
+         "Flatten.0 =\r\n flatten.0=\r\nExclude= \r\nEXCLUDE=\r\nExclude=x\r\n",
+         {},
          "Flatten.0 =\r\n flatten.0=\r\nExclude= \r\nEXCLUDE=\r\nExclude=x\r\n"},
         {"empty file stays empty", "", {}, ""},
         {"blank lines and a lone CR kept", "\r\n\r\na\rb\r\n", {}, "\r\n\r\na\rb\r\n"},
@@ -390,8 +412,7 @@ TEST_F(SaverTest, EachCauseIsNamedWithItsStepAndAdvice) {
              f.PutFile(kTemporary, "stale");
              f.SetReadOnly(kTemporary, true);
          },
-         "writing the new contents to a temporary file", kTemporary,
-         "could not be removed: Access is denied."},
+         "writing the new contents to a temporary file", kTemporary, "could not be removed: Access is denied."},
         {"the backup name cannot be looked at",
          [](FakeFileSystem& f) { f.FailEvery(FakeFileSystem::Op::kExists, FileErrorKind::kAccessDenied); },
          "looking for a free backup name", kFirstBackup, "Access is denied."},
@@ -432,7 +453,7 @@ TEST_F(SaverTest, BackupIsCompleteBeforeTheNewContentsAreWritten) {
     std::vector<std::pair<Op, std::string>> sequence;
     for (const auto& call : files_.calls()) sequence.emplace_back(call.op, call.path);
     const std::vector<std::pair<Op, std::string>> expected = {
-        {Op::kExists, kFirstBackup}, {Op::kReadAll, kScenery},    {Op::kWriteAll, kFirstBackup},
+        {Op::kExists, kFirstBackup},  {Op::kReadAll, kScenery},    {Op::kWriteAll, kFirstBackup},
         {Op::kReadAll, kFirstBackup}, {Op::kWriteAll, kTemporary}, {Op::kReplace, kTemporary},
     };
     EXPECT_EQ(sequence, expected);

@@ -165,7 +165,8 @@ TEST_F(SlotTest, TableClickGivesTheSelectedRowTheDropHighlight) {
 TEST_F(PanelTest, WithoutAreasDropAndDeleteChangeNothingAndSaySo) {
     Open(Cfg({}));
     panel.OnSlotDrop(0, kFlattenLine);
-    EXPECT_EQ(dialogs.TakeShown(), (std::vector<Shown>{{Kind::kNotice, "No area selected", "Adding SCENERY.CFG Line"}}));
+    EXPECT_EQ(dialogs.TakeShown(),
+              (std::vector<Shown>{{Kind::kNotice, "No area selected", "Adding SCENERY.CFG Line"}}));
     panel.OnSlotDrop(0, "NO DATA");  // nothing to store: nothing to say
     EXPECT_TRUE(dialogs.TakeShown().empty());
     panel.SetSlotText(3, "left from before");
@@ -231,7 +232,7 @@ TEST_F(PanelTest, ClosingWithUnsavedEditsAsks) {
     EXPECT_EQ(view.widths.front(), 14655);
     EXPECT_EQ(view.widths[1], 14555);
     EXPECT_EQ(view.widths.back(), 9675);
-    EXPECT_EQ(view.widths.size(), 51u);  // 14655 down to 9755 in 100s, then 9675
+    EXPECT_EQ(view.widths.size(), 51u);        // 14655 down to 9755 in 100s, then 9675
     EXPECT_EQ(SlotTexts()[0], kFlattenValue);  // the slots keep their texts
 }
 

@@ -54,8 +54,8 @@ protected:
     platform::Dialogs& dialogs_;
 
 private:
-    static constexpr ControlId kSlots[] = {TxtFlatten(0), TxtFlatten(1), TxtFlatten(2), TxtFlatten(3),
-                                           TxtFlatten(4), TxtFlatten(5), TxtFlatten(6), TxtFlatten(7),
+    static constexpr ControlId kSlots[] = {TxtFlatten(0), TxtFlatten(1), TxtFlatten(2),         TxtFlatten(3),
+                                           TxtFlatten(4), TxtFlatten(5), TxtFlatten(6),         TxtFlatten(7),
                                            TxtFlatten(8), TxtFlatten(9), ControlId::kTxtExclude};
     void ShowOpenButton() {
         controls_.SetVisible(ControlId::kCmdCFGOff, false);

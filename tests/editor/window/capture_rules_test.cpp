@@ -15,9 +15,9 @@ TEST(ParseNumber, AcceptsSignedDecimalsWithExponent) {
         double value;
     };
     const Case cases[] = {
-        {"0", 0},       {"1500", 1500}, {"-5", -5},         {"12.5", 12.5}, {"12.", 12},
-        {"007", 7},     {"1e3", 1000},  {"1E-2", 0.01},     {"2.5e+1", 25}, {"-0", 0},
-        {"99999", 99999}, {"1e400", std::numeric_limits<double>::infinity()},
+        {"0", 0},       {"1500", 1500}, {"-5", -5},       {"12.5", 12.5},
+        {"12.", 12},    {"007", 7},     {"1e3", 1000},    {"1E-2", 0.01},
+        {"2.5e+1", 25}, {"-0", 0},      {"99999", 99999}, {"1e400", std::numeric_limits<double>::infinity()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

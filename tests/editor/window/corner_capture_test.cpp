@@ -193,8 +193,8 @@ TEST_F(CornerCaptureTest, ExcludeForcesRectangularAndFlattenFreesThePolygon) {
     EXPECT_TRUE(Enabled(ExclType(0)));
     for (int i = 0; i < kExclTypeCount; ++i) EXPECT_TRUE(Checked(ExclType(i)));
     for (int i = 1; i < kExclTypeCount; ++i) EXPECT_FALSE(Enabled(ExclType(i)));
-    for (ControlId c : {ControlId::kTxtGndAlt, ControlId::kCmdGndAlt, ControlId::kCmdSetGndAlt0,
-                        ControlId::kCmdSetGndAlt1})
+    for (ControlId c :
+         {ControlId::kTxtGndAlt, ControlId::kCmdGndAlt, ControlId::kCmdSetGndAlt0, ControlId::kCmdSetGndAlt1})
         EXPECT_FALSE(Enabled(c));
     EXPECT_EQ(Text(ControlId::kLblAction), "Exclude");
     EXPECT_EQ(Text(ControlId::kTxtGndAlt), "1500");

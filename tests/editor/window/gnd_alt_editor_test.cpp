@@ -41,7 +41,7 @@ TEST_F(GndAltEditorTest, OpensWithTheAltitudePartValidated) {
         {"-2001" + kCorners, "0", 0},  // out of range: the last accepted value, none yet
         {"100000" + kCorners, "0", 0},
         {"high" + kCorners, "0", 0},
-        {kCorners, "", 0},       // no altitude: opens empty
+        {kCorners, "", 0},  // no altitude: opens empty
         {"-" + kCorners, "-", 0},
         {" - " + kCorners, "-", 0},
         {"1500", "1500", 1500},  // no comma: all altitude
@@ -69,14 +69,14 @@ TEST_F(GndAltEditorTest, EveryChangeIsValidated) {
         {"150.", "150", 150},
         {"1.5e2", "150", 150},
         {"1e3", "1000", 1000},
-        {"-", "-", 0},               // kept as typed, counts as 0
+        {"-", "-", 0},  // kept as typed, counts as 0
         {"-5", "-5", -5},
-        {"-5x", "-5", -5},           // not a number: the last accepted value
+        {"-5x", "-5", -5},  // not a number: the last accepted value
         {"", "", 0},
         {"x", "0", 0},
         {"99999.5", "0", 0},
         {"12.25", "12.25", 12.25f},
-        {"+12", "12.25", 12.25f},    // no plus sign, as in the main window's box
+        {"+12", "12.25", 12.25f},  // no plus sign, as in the main window's box
         {" 12", "12.25", 12.25f},
     };
     for (const Step& s : steps) {
@@ -92,8 +92,8 @@ TEST_F(GndAltEditorTest, ConfirmedOkReplacesTheAltitudeAndKeepsTheCorners) {
     dialogs.QueueAnswers({true});
     EXPECT_EQ(editor.OnOk(), Outcome::kConfirmed);
     EXPECT_EQ(editor.ConfirmedSlotText(), "1600" + kCorners);
-    EXPECT_EQ(dialogs.shown(), (std::vector<FakeDialogs::Shown>{{FakeDialogs::Kind::kQuestion,
-                                                                 "Modify existing values, continue?", "Warning"}}));
+    EXPECT_EQ(dialogs.shown(), (std::vector<FakeDialogs::Shown>{
+                                   {FakeDialogs::Kind::kQuestion, "Modify existing values, continue?", "Warning"}}));
 }
 
 TEST_F(GndAltEditorTest, NoKeepsTheEditorOpenWithTheTypedValue) {
@@ -128,11 +128,11 @@ TEST_F(GndAltEditorTest, NoCornerTextIsLost) {
         std::string slotAfter;
     };
     const std::vector<Case> cases = {
-        {kCorners, nullptr, Outcome::kClosed, ""},                // opened empty
-        {"-" + kCorners, nullptr, Outcome::kClosed, ""},          // opened with "-"
-        {kCorners, "100", Outcome::kConfirmed, "100" + kCorners}, // a number typed into the empty box
+        {kCorners, nullptr, Outcome::kClosed, ""},                 // opened empty
+        {"-" + kCorners, nullptr, Outcome::kClosed, ""},           // opened with "-"
+        {kCorners, "100", Outcome::kConfirmed, "100" + kCorners},  // a number typed into the empty box
         {"-" + kCorners, "-50", Outcome::kConfirmed, "-50" + kCorners},
-        {"1500", "1600", Outcome::kConfirmed, "1600"},            // no comma: all altitude
+        {"1500", "1600", Outcome::kConfirmed, "1600"},  // no comma: all altitude
         {" 1500 " + kCorners, "007", Outcome::kConfirmed, "7" + kCorners},
         {"150000" + kCorners, nullptr, Outcome::kConfirmed, "0" + kCorners},  // shown as 0, confirmed
         {"1500,,", "1", Outcome::kConfirmed, "1,,"},
@@ -170,8 +170,8 @@ TEST_F(GndAltEditorTest, CancelChangesNothingAndAReopenedEditorStartsAfresh) {
 class GndAltEditorOnPanelTest : public scenery_test::PanelTest {
 protected:
     void SetUp() override {
-        Open(scenery_test::Cfg({scenery_test::Area(
-            "Field", 1, "Flatten.0=100,a\r\nFlatten.1=200,b\r\nFlatten.2=1500" + kCorners)}));
+        Open(scenery_test::Cfg(
+            {scenery_test::Area("Field", 1, "Flatten.0=100,a\r\nFlatten.1=200,b\r\nFlatten.2=1500" + kCorners)}));
         SelectRow("Area.001");
         dialogs.Clear();
     }

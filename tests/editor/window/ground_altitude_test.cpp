@@ -42,9 +42,8 @@ TEST_F(GroundAltitudeTest, Steps) {
         const char* result;
     };
     const Case cases[] = {
-        {"1500", true, "1501"},       {"1500", false, "1499"},  {"99999", true, "99999"},
-        {"-2000", false, "-2000"},    {"-1999", false, "-2000"}, {"12.5", true, "13.5"},
-        {"-0.5", true, "0.5"},        {"-1", true, "0"},
+        {"1500", true, "1501"},        {"1500", false, "1499"}, {"99999", true, "99999"}, {"-2000", false, "-2000"},
+        {"-1999", false, "-2000"},     {"12.5", true, "13.5"},  {"-0.5", true, "0.5"},    {"-1", true, "0"},
         {"99998.5", true, "99998.5"},  // 99999.5 is refused and the old text comes back
         {"-1999.5", false, "-1999.5"},
     };
@@ -65,8 +64,8 @@ TEST_F(GroundAltitudeTest, TypedChangesAreValidated) {
         const char* shown;  // what the box holds afterwards
     };
     const Case cases[] = {
-        {"", "-", ""},            // "-" alone is undone
-        {"5", "-5", "-5"},        // a sign put in front is kept
+        {"", "-", ""},      // "-" alone is undone
+        {"5", "-5", "-5"},  // a sign put in front is kept
         {"1500", "100000", "1500"},
         {"1500", "99999", "99999"},
         {"1500", "-2000", "-2000"},
@@ -121,8 +120,8 @@ TEST_F(GroundAltitudeTest, ReadAsksOnlyOverAValue) {
         float reading;
         const char* shown;
     };
-    const Case cases[] = {{2000, "2000"}, {150000, "2000"} /* out of range: refused */, {0, "0"}, {-5.5f, "-5.5"},
-                          {-0.0f, "0"}};
+    const Case cases[] = {
+        {2000, "2000"}, {150000, "2000"} /* out of range: refused */, {0, "0"}, {-5.5f, "-5.5"}, {-0.0f, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reading);
         reader.altitude = c.reading;

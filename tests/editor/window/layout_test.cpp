@@ -16,9 +16,11 @@ const TwipRect& RectOf(ControlId id) {
 }
 
 TEST(Layout, TwipsConvertAtCommonScreenResolutions) {
-    struct Case { int twips, dpi, pixels; };
+    struct Case {
+        int twips, dpi, pixels;
+    };
     const Case cases[] = {
-        {9675, 96, 645}, {14655, 96, 977}, {15, 96, 1}, {7, 96, 0}, {8, 96, 1},
+        {9675, 96, 645},  {14655, 96, 977}, {15, 96, 1},      {7, 96, 0},    {8, 96, 1},
         {9675, 120, 806}, {9675, 144, 968}, {1440, 192, 192}, {-15, 96, -1}, {0, 96, 0},
     };
     for (const Case& c : cases) {

@@ -9,11 +9,11 @@
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/position_reader.h"
-#include "tests/editor/window/basic_scenery_port.h"
 #include "editor/window/layout.h"
 #include "editor/window/main_window_model.h"
 #include "platform/dialogs_fake.h"
 #include "platform/timer_fake.h"
+#include "tests/editor/window/basic_scenery_port.h"
 
 namespace platform {
 inline void PrintTo(const FakeDialogs::Shown& s, std::ostream* os) {
@@ -26,9 +26,18 @@ namespace window::test {
 
 class FakeReader : public readings::PositionReader {
 public:
-    float ReadLatitude() override { ++reads; return lat; }
-    float ReadLongitude() override { ++reads; return lon; }
-    float ReadGroundAltitude() override { ++reads; return altitude; }
+    float ReadLatitude() override {
+        ++reads;
+        return lat;
+    }
+    float ReadLongitude() override {
+        ++reads;
+        return lon;
+    }
+    float ReadGroundAltitude() override {
+        ++reads;
+        return altitude;
+    }
     float lat = 0, lon = 0, altitude = 0;
     int reads = 0;
 };

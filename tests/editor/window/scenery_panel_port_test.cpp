@@ -41,12 +41,12 @@ constexpr char kLine[] = "Flatten.0=1600,N47 12.34,E11 32.94,N47 12.34,E11 36.00
 
 // Area.001 layer 1; Area.002 "Zürich" (byte 0xFC) layer 3 with one Flatten value and a byte 0xB0
 // in its Exclude value; Area.003 layer 2.
-const std::string kCfg =
-    "[General]\r\nTitle=FS Scenery\r\n\r\n"
-    "[Area.001]\r\nTitle=Default Terrain\r\nLayer=1\r\nActive=TRUE\r\n\r\n"
-    "[Area.002]\r\nTitle=Z\xFCrich\r\nLayer=3\r\nActive=TRUE\r\nFlatten.0=" + std::string(kFlatten) +
-    "\r\nExclude=N47 1\xB0\r\n\r\n"
-    "[Area.003]\r\nTitle=Innsbruck\r\nLayer=2\r\nActive=FALSE\r\n";
+const std::string kCfg = "[General]\r\nTitle=FS Scenery\r\n\r\n"
+                         "[Area.001]\r\nTitle=Default Terrain\r\nLayer=1\r\nActive=TRUE\r\n\r\n"
+                         "[Area.002]\r\nTitle=Z\xFCrich\r\nLayer=3\r\nActive=TRUE\r\nFlatten.0=" +
+                         std::string(kFlatten) +
+                         "\r\nExclude=N47 1\xB0\r\n\r\n"
+                         "[Area.003]\r\nTitle=Innsbruck\r\nLayer=2\r\nActive=FALSE\r\n";
 
 class SceneryPortTest : public ::testing::Test {
 protected:

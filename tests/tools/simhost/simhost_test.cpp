@@ -38,11 +38,11 @@ TEST(SimhostOptions, ReadsEveryOption) {
 
 TEST(SimhostOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string_view>> cases = {
-        {"--at", "47.2"},       {"--at", "91,0"},        {"--at", "0,180.5"},   {"--at", "x,1"},
-        {"--ground"},           {"--ground", "12ft"},    {"--var", "107"},      {"--var", "107=abc"},
-        {"--var", "-1=2"},      {"--var", "0x1FFFFFFFF=1"}, {"--text", "abc"},  {"--selector", "256"},
-        {"--selector", "-1"},   {"--exit-after", "-1"},  {"--events", ""},      {"--frobnicate", "1"},
-        {"--var", "0x=1"},      {"--var", "0x-5=1"},     {"--selector", "0x"},  {"--var", "1e3=1"},
+        {"--at", "47.2"},     {"--at", "91,0"},           {"--at", "0,180.5"},  {"--at", "x,1"},
+        {"--ground"},         {"--ground", "12ft"},       {"--var", "107"},     {"--var", "107=abc"},
+        {"--var", "-1=2"},    {"--var", "0x1FFFFFFFF=1"}, {"--text", "abc"},    {"--selector", "256"},
+        {"--selector", "-1"}, {"--exit-after", "-1"},     {"--events", ""},     {"--frobnicate", "1"},
+        {"--var", "0x=1"},    {"--var", "0x-5=1"},        {"--selector", "0x"}, {"--var", "1e3=1"},
     };
     for (const auto& arguments : cases) {
         EXPECT_NE(Parse(arguments).error, "") << arguments.front() << " " << (arguments.size() > 1 ? arguments[1] : "");

@@ -17,7 +17,7 @@ TEST(TickCount64, CountsTheWrapsOfTheThirtyTwoBitCount) {
         {0, 0, 0},
         {0, 1000, 1000},
         {0x00000000FFFFFFF0u, 0xFFFFFFFFu, 0x00000000FFFFFFFFu},
-        {0x00000000FFFFFFF0u, 5, 0x0000000100000005u},     // the count wrapped
+        {0x00000000FFFFFFF0u, 5, 0x0000000100000005u},  // the count wrapped
         {0x0000000100000005u, 10, 0x000000010000000Au},
         {0x00000007FFFFFFFFu, 0, 0x0000000800000000u},
         {0x0000000300001000u, 0x1000, 0x0000000300001000u},  // no time passed

@@ -145,10 +145,9 @@ TEST(ProbeAgainstServer, ReadsWritesAndShowsThePosition) {
 
     ProcessOutput position = RunProbe("position");
     EXPECT_EQ(position.exitCode, 0u) << position.err;
-    EXPECT_EQ(position.out,
-              "latitude:        47.205704  N47\xC2\xB0 12.34'\r\n"
-              "longitude:       -122.3045  W122\xC2\xB0 18.26'\r\n"
-              "ground altitude: 13 ft\r\n");
+    EXPECT_EQ(position.out, "latitude:        47.205704  N47\xC2\xB0 12.34'\r\n"
+                            "longitude:       -122.3045  W122\xC2\xB0 18.26'\r\n"
+                            "ground altitude: 13 ft\r\n");
 
     EXPECT_EQ(RunProbe("write 0x0330 --as s16 -2").exitCode, 0u);
     EXPECT_EQ(RunProbe("read 0x0330 4 --as u16").out, "65534 0\r\n");

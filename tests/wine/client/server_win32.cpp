@@ -44,25 +44,26 @@ LRESULT Serve(std::span<uint8_t> block) {
         if (step != protocol::Step::kRecord) return 0;
         uint8_t* payload = block.data() + r.payloadPosition;
         switch (r.type) {
-        case protocol::RecordType::kRead:
-            if (InMemory(r.fields[0], r.payloadSize))
-                std::memcpy(payload, &gState.memory[r.fields[0]], r.payloadSize);
-            else
-                std::memset(payload, 0, r.payloadSize);
-            break;
-        case protocol::RecordType::kWrite:
-            if (InMemory(r.fields[0], r.payloadSize)) std::memcpy(&gState.memory[r.fields[0]], payload, r.payloadSize);
-            break;
-        case protocol::RecordType::kVariableRead: {
-            const double value = gState.variables[r.fields[0]];
-            std::memcpy(payload, &value, 8);
-            break;
-        }
-        case protocol::RecordType::kVariableWrite:
-            std::memcpy(&gState.variables[r.fields[0]], payload, 8);
-            break;
-        default:
-            return 0;
+            case protocol::RecordType::kRead:
+                if (InMemory(r.fields[0], r.payloadSize))
+                    std::memcpy(payload, &gState.memory[r.fields[0]], r.payloadSize);
+                else
+                    std::memset(payload, 0, r.payloadSize);
+                break;
+            case protocol::RecordType::kWrite:
+                if (InMemory(r.fields[0], r.payloadSize))
+                    std::memcpy(&gState.memory[r.fields[0]], payload, r.payloadSize);
+                break;
+            case protocol::RecordType::kVariableRead: {
+                const double value = gState.variables[r.fields[0]];
+                std::memcpy(payload, &value, 8);
+                break;
+            }
+            case protocol::RecordType::kVariableWrite:
+                std::memcpy(&gState.variables[r.fields[0]], payload, 8);
+                break;
+            default:
+                return 0;
         }
     }
 }
@@ -87,14 +88,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return ServeRequest(wParam);
     }
     switch (message) {
-    case WM_TIMER:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_TIMER:
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -127,8 +128,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     windowClass.lpszClassName = titled ? "ZvTestFallbackServer" : protocol::kServerClassName;
     if (!RegisterClassA(&windowClass)) return 1;
     HWND window = CreateWindowExA(0, windowClass.lpszClassName,
-                                  titled ? protocol::kFallbackServerTitle : protocol::kServerWindowTitle, 0, 0, 0, 0,
-                                  0, nullptr, nullptr, instance, nullptr);
+                                  titled ? protocol::kFallbackServerTitle : protocol::kServerWindowTitle, 0, 0, 0, 0, 0,
+                                  nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
     SetTimer(window, 1, lifetimeMs, nullptr);
 

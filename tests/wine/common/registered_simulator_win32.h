@@ -66,8 +66,7 @@ private:
     static std::optional<std::wstring> Value(HKEY key) {
         wchar_t value[4096] = {};
         DWORD bytes = sizeof value - sizeof(wchar_t), type = 0;
-        if (RegQueryValueExW(key, L"EXE Path", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) !=
-            ERROR_SUCCESS)
+        if (RegQueryValueExW(key, L"EXE Path", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) != ERROR_SUCCESS)
             return std::nullopt;
         return std::wstring(value);
     }

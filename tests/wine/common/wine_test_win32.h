@@ -1,6 +1,7 @@
 // Helpers of the tests that run Windows programs under Wine and drive them from another process:
 // build paths as Windows paths, waiting for a state, owning handles, child processes with or
-// without captured output, finding a process's windows and answering its message boxes, and a run of the stand-in simulator.
+// without captured output, finding a process's windows and answering its message boxes, and a run of the stand-in
+// simulator.
 #pragma once
 
 #include <windows.h>
@@ -73,8 +74,8 @@ using OwnedHandle = platform::UniqueHandle<AnyKernelHandleTraits>;
 inline std::wstring Text(HWND hwnd) {
     wchar_t buffer[1024] = {};
     DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                        5000, &got);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                        &got);
     return std::wstring(buffer, size_t(got));
 }
 

@@ -111,9 +111,9 @@ TEST_F(Win32FileSystemTest, ReadOnlyFileStaysAsItWas) {
     ASSERT_TRUE(fs_.WriteAll(In("SCENERY.CFG"), "old", Create::kNew).ok());
     ASSERT_TRUE(fs_.WriteAll(In("~Vornalk~"), "new", Create::kReplace).ok());
     ASSERT_TRUE(SetFileAttributesW(InW(L"SCENERY.CFG").c_str(), FILE_ATTRIBUTE_READONLY));
-    for (const FileStatus& s : {fs_.Replace(In("~Vornalk~"), In("SCENERY.CFG")),
-                                fs_.WriteAll(In("SCENERY.CFG"), "new", Create::kReplace),
-                                fs_.Remove(In("SCENERY.CFG"))}) {
+    for (const FileStatus& s :
+         {fs_.Replace(In("~Vornalk~"), In("SCENERY.CFG")), fs_.WriteAll(In("SCENERY.CFG"), "new", Create::kReplace),
+          fs_.Remove(In("SCENERY.CFG"))}) {
         EXPECT_EQ(s.kind, FileErrorKind::kReadOnly) << s.code << " " << s.reason;
         EXPECT_EQ(s.code, uint32_t(ERROR_ACCESS_DENIED));
         EXPECT_FALSE(s.reason.empty());
@@ -233,8 +233,8 @@ TEST_F(Win32FileSystemTest, FailedSaveSaysWhyAndChangesNothing) {
         }
         platform::FileHandle held;
         if (c.heldWithSharing != ~0u)
-            held.Reset(CreateFileW(InW(L"SCENERY.CFG").c_str(), GENERIC_READ, c.heldWithSharing, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            held.Reset(CreateFileW(InW(L"SCENERY.CFG").c_str(), GENERIC_READ, c.heldWithSharing, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         platform::FakeDialogs dialogs;
         scenery::SceneryFileSaver saver(fs_, dialogs);
         EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows())) << c.name;

@@ -40,8 +40,8 @@ using protocol::StoreU32;
 
 constexpr uint32_t kBlockSize = protocol::kBlockSize;
 constexpr uint32_t kDataArea = 0x20A43000;
-constexpr uint32_t kAreaSize = 0x3400;        // every offset's bytes lie below this area position
-constexpr uint32_t kSpare = 0x20A46400;       // committed simulator memory that no offset reaches
+constexpr uint32_t kAreaSize = 0x3400;   // every offset's bytes lie below this area position
+constexpr uint32_t kSpare = 0x20A46400;  // committed simulator memory that no offset reaches
 constexpr uint32_t kSpareSize = 0xC00;
 constexpr uint32_t kStoreFirst = 0x04E0;
 constexpr uint32_t kStoreSize = 88;
@@ -344,14 +344,17 @@ public:
                 return true;
             }
             case 1: {  // an unmapped offset: zeros
-                const uint32_t offset = Pick(2) ? 0x3301 + Pick(0xFFFF - 0x3301 + 1) : std::max(0x30000u, uint32_t(random_()));
+                const uint32_t offset = Pick(2) ? 0x3301 + Pick(0xFFFF - 0x3301 + 1)
+                                                : std::max(0x30000u, uint32_t(random_()));
                 if (!w.AppendRead(offset, size, 0)) return false;
                 Expect(batch, before + 16, std::vector<uint8_t>(size, 0));
                 return true;
             }
             // A flood thread's reads and writes of up to 8 bytes stay inside its slice.
-            case 2: return ReadValue(batch, kTable1 + sliceFirst_ + Pick(sliceSize_ - (everything_ ? 0 : 8)), size);
-            case 3: return WriteValue(batch, kTable1 + sliceFirst_ + Pick(sliceSize_ - (everything_ ? 0 : 8)), size);
+            case 2:
+                return ReadValue(batch, kTable1 + sliceFirst_ + Pick(sliceSize_ - (everything_ ? 0 : 8)), size);
+            case 3:
+                return WriteValue(batch, kTable1 + sliceFirst_ + Pick(sliceSize_ - (everything_ ? 0 : 8)), size);
             case 4: {  // offset 0: the constant one
                 if (!w.AppendRead(0x0000, 4, 0)) return false;
                 Expect(batch, before + 16, {1, 0, 0, 0});
@@ -362,8 +365,10 @@ public:
                 const uint32_t address = addresses[Pick(uint32_t(std::size(addresses)))];
                 return w.AppendAddressRead(address, size + (address == kDataArea + 0x3FFC ? 5 : 0));
             }
-            case 6: return ReadValue(batch, Pick(2) ? kStoreFirst + Pick(kStoreSize) : kTable2 + Pick(kTableSize), size);
-            case 7: return WriteValue(batch, Pick(2) ? kStoreFirst + Pick(kStoreSize) : kTable2 + Pick(kTableSize), size);
+            case 6:
+                return ReadValue(batch, Pick(2) ? kStoreFirst + Pick(kStoreSize) : kTable2 + Pick(kTableSize), size);
+            case 7:
+                return WriteValue(batch, Pick(2) ? kStoreFirst + Pick(kStoreSize) : kTable2 + Pick(kTableSize), size);
             case 8: {  // the spare simulator bytes by address, read or written
                 const uint32_t at = Pick(kSpareSize - 8);
                 if (Pick(2)) {
@@ -461,8 +466,8 @@ void SendAndCheck(Client& client, Batch& batch, const char* what) {
 
 // One random batch over a mapping of random size, sometimes ended by a hostile last record.
 void RandomBatch(Client& client, Generator& generator, std::mt19937& random, const char* what) {
-    static constexpr uint32_t kSizes[] = {1, 13, 0x1000, 0x1001, 0x5000, kBlockSize - 1, kBlockSize, kBlockSize,
-                                          kBlockSize, kBlockSize + 1, 0x100000, 0x4000000};
+    static constexpr uint32_t kSizes[] = {1,          13,         0x1000,     0x1001,         0x5000,   kBlockSize - 1,
+                                          kBlockSize, kBlockSize, kBlockSize, kBlockSize + 1, 0x100000, 0x4000000};
     const uint32_t size = kSizes[generator.Pick(uint32_t(std::size(kSizes)))];
     if (!client.Map(size) || !client.Bytes()) return Fail(std::string(what) + ": cannot create the mapping");
     const uint32_t capacity = client.Capacity();
@@ -512,7 +517,7 @@ void CheckStorage(Client& client, Model& model, std::mt19937& random, const char
         uint32_t offset;
         uint32_t size;
     };
-    const Part parts[] = {{kStoreFirst, kStoreSize}, {kTable1, 0x7000}, {kTable1 + 0x7000, 0x7000},
+    const Part parts[] = {{kStoreFirst, kStoreSize},  {kTable1, 0x7000}, {kTable1 + 0x7000, 0x7000},
                           {kTable1 + 0xE000, 0x2000}, {kTable2, 0x7000}, {kTable2 + 0x7000, 0x7000},
                           {kTable2 + 0xE000, 0x2000}};
     for (const Part& part : parts) {
@@ -574,7 +579,8 @@ uint32_t FindInModule(Client& client, const Target& target, const winetest::Simu
     for (size_t at = log.find("value found at ", logBefore); at != std::string::npos;
          at = log.find("value found at ", at + 1)) {
         const uint32_t address = uint32_t(std::strtol(log.c_str() + at + 15, nullptr, 10));
-        if (address >= target.ModuleBase() && address < target.ModuleBase() + target.ModuleSize()) hits.push_back(address);
+        if (address >= target.ModuleBase() && address < target.ModuleBase() + target.ModuleSize())
+            hits.push_back(address);
     }
     std::vector<uint8_t> other(marker);
     for (auto& b : other) b = uint8_t(~b);
@@ -764,10 +770,18 @@ void ChangingMemory(Client& client, HWND window, const Target& target, std::mt19
         std::mt19937 own(seed);
         while (!stop) {
             switch (own() % 4) {
-                case 0: target.Protect(kSecond, 0x2000, PAGE_NOACCESS); break;
-                case 1: target.Protect(kSecond, 0x2000, PAGE_READONLY); break;
-                case 2: target.Protect(kSecond, 0x2000, PAGE_READWRITE | PAGE_GUARD); break;
-                default: target.Decommit(kSecond, 0x2000); break;
+                case 0:
+                    target.Protect(kSecond, 0x2000, PAGE_NOACCESS);
+                    break;
+                case 1:
+                    target.Protect(kSecond, 0x2000, PAGE_READONLY);
+                    break;
+                case 2:
+                    target.Protect(kSecond, 0x2000, PAGE_READWRITE | PAGE_GUARD);
+                    break;
+                default:
+                    target.Decommit(kSecond, 0x2000);
+                    break;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(own() % 200));
             target.Commit(kSecond, 0x2000);
@@ -824,8 +838,8 @@ void Flood(HWND window, uint32_t message, Model& shared, std::mt19937& random, d
     for (uint32_t t = 0; t < kFloodThreads; ++t) {
         threads.emplace_back([&, t, seed = random()] {
             std::mt19937 own(seed);
-            Client client(window, message, "Hostile:flood:" + std::to_string(GetCurrentProcessId()) + ":" +
-                                               std::to_string(t));
+            Client client(window, message,
+                          "Hostile:flood:" + std::to_string(GetCurrentProcessId()) + ":" + std::to_string(t));
             const uint32_t slice = kTableSize / kFloodThreads;
             Generator generator(models[t], own, t * slice, slice, false);
             while (NowMs() < untilMs && !gFailed) RandomBatch(client, generator, own, "a flood thread's batch");

@@ -130,9 +130,8 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     Step("panel", "the scenery panel open on the areas of scenery.cfg, highest layer first");
 
     Check(editor.ClickRow(L"Innsbruck Kranebitten LOWI") &&
-              editor.WaitForText(ControlId::kTxtFlatten0,
-                                 L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
-                                 L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
+              editor.WaitForText(ControlId::kTxtFlatten0, L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
+                                                          L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
           "the Innsbruck area's slots did not show");
     Check(editor.DragLineOnto(window::TxtFlatten(1)), "could not drag the line onto Flatten.1");
     const std::wstring value = editor.Text(ControlId::kTxtCFGLine).substr(10);

@@ -179,9 +179,8 @@ TEST_F(Journey, SimulatorEndingAndComingBack) {
         << journey::Narrow(editor_.Text(ControlId::kTxtGndAlt));
     ASSERT_NO_FATAL_FAILURE(Capture(ControlId::kCmdSE, ControlId::kTxtSELat0, L"N47\u00B0 15.23'",
                                     ControlId::kTxtSELon0, L"E11\u00B0 22.42'"));
-    ASSERT_TRUE(
-        editor_.BuildLine(L"Flatten.0=1906,N47 16.02,E11 19.01,N47 16.02,E11 22.42,N47 15.23,E11 22.42,"
-                          L"N47 15.23,E11 19.01"))
+    ASSERT_TRUE(editor_.BuildLine(L"Flatten.0=1906,N47 16.02,E11 19.01,N47 16.02,E11 22.42,N47 15.23,E11 22.42,"
+                                  L"N47 15.23,E11 19.01"))
         << journey::Narrow(editor_.Text(ControlId::kTxtCFGLine));
 
     // Closed the ordinary way this time: the module shuts down, and the reading gives 0 again.

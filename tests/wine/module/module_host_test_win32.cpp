@@ -78,8 +78,8 @@ Answer SendNamedBlock(HWND server, const Block& block, bool createMapping = true
     OwnedHandle mapping;
     void* view = nullptr;
     if (createMapping) {
-        mapping.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, protocol::kBlockSize,
-                                         name.c_str()));
+        mapping.Reset(
+            CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, protocol::kBlockSize, name.c_str()));
         view = mapping.Get() ? MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr;
         if (!view) {
             GlobalDeleteAtom(atom);
@@ -113,15 +113,14 @@ std::vector<uint8_t> ReadHostMemory(HWND server, uint32_t address, uint32_t size
     return {answer.block.begin() + 16, answer.block.begin() + 16 + size};
 }
 
-constexpr char kInitLog[] =
-    "Zandrovelmist init OK!\r\n"
-    "Create wnd OK!\r\n"
-    "Register call message OK!\r\n"
-    "Global found at 0x00000000\r\n"
-    "Panels found at 0x00000000\r\n"
-    "Sim1 found at 0x00000000\r\n"
-    "Weather found at 0x00000000\r\n"
-    "Traffic found at 0x00000000\r\n";
+constexpr char kInitLog[] = "Zandrovelmist init OK!\r\n"
+                            "Create wnd OK!\r\n"
+                            "Register call message OK!\r\n"
+                            "Global found at 0x00000000\r\n"
+                            "Panels found at 0x00000000\r\n"
+                            "Sim1 found at 0x00000000\r\n"
+                            "Weather found at 0x00000000\r\n"
+                            "Traffic found at 0x00000000\r\n";
 
 // Free simulator memory above every offset's value: the data area is committed up to 0x20A47000.
 constexpr uint32_t kSpareAreaAddress = 0x20A46400;
@@ -129,8 +128,8 @@ constexpr uint32_t kSpareAreaAddress = 0x20A46400;
 TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
     // The log of an earlier run: a new start empties it.
     SimulatorRun run("--at 47.2602,11.3439 --ground 1906", [](const fs::path& dir) {
-        std::ofstream(dir / "Modules" / "Zandrovelmist.out", std::ios::binary)
-            << kInitLog << "value found at 1234\n" << "Zandrovelmist deinit OK!\n";
+        std::ofstream(dir / "Modules" / "Zandrovelmist.out", std::ios::binary) << kInitLog << "value found at 1234\n"
+                                                                               << "Zandrovelmist deinit OK!\n";
     });
     ASSERT_TRUE(run.Ready()) << "no request window appeared";
     // The window exists before the initialisation has closed its log: wait for the whole burst.
@@ -138,10 +137,9 @@ TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
     EXPECT_EQ(run.Log(), kInitLog);
 
     // The position the host was given, as the editor's readers see it.
-    EXPECT_EQ(Probe("position"),
-              "latitude:        47.260197  N47\xC2\xB0 15.61'\r\n"
-              "longitude:       11.3439  E11\xC2\xB0 20.63'\r\n"
-              "ground altitude: 1906 ft");
+    EXPECT_EQ(Probe("position"), "latitude:        47.260197  N47\xC2\xB0 15.61'\r\n"
+                                 "longitude:       11.3439  E11\xC2\xB0 20.63'\r\n"
+                                 "ground altitude: 1906 ft");
 
     EXPECT_EQ(Probe("read 0x0000 4"), "01 00 00 00");
     // The raw forms of the position the host was given.
@@ -266,7 +264,7 @@ TEST(ModuleInSimulator, HostWindowMovesTheAircraft) {
     click(simhost::kNorth);
     EXPECT_EQ(Probe("read 0x0564 4 --as s32"), std::to_string(-3767326 + 111));  // 0.001 degree
     click(simhost::kUp);
-    EXPECT_EQ(Probe("read 0x0020 4 --as s32"), std::to_string(-7803 + 780));      // 10 feet
+    EXPECT_EQ(Probe("read 0x0020 4 --as s32"), std::to_string(-7803 + 780));  // 10 feet
 }
 
 TEST(ModuleInSimulator, ControlWritesRaiseEvents) {

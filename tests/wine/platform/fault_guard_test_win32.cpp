@@ -3,8 +3,8 @@
 // are as before; frames nest; exceptions are caught.
 #include "platform/fault_guard_win32.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -51,8 +51,11 @@ TEST(FaultGuard, EveryKindOfFaultEndsTheCodeAndTheCallerGoesOn) {
         {"read of a guard page", [](Pages& p, volatile int&) { (void)p.guarded_[0]; }},
         {"read of a reserved page", [](Pages& p, volatile int&) { (void)p.reserved_[100]; }},
         {"division by zero", [](Pages&, volatile int& z) { z = 7 / z; }},
-        {"call through address 0", [](Pages&, volatile int&) { void (*volatile nowhere)() = nullptr;
-                                   nowhere(); }},
+        {"call through address 0",
+         [](Pages&, volatile int&) {
+             void (*volatile nowhere)() = nullptr;
+             nowhere();
+         }},
     };
     for (const Case& c : cases) {
         void* const chainBefore = ExceptionChain();
@@ -77,8 +80,7 @@ TEST(FaultGuard, CallerValuesAndFloatingPointControlWordSurvive) {
     const unsigned controlBefore = _controlfp(0, 0);
     _controlfp(_PC_24, _MCW_PC);  // the precision a 3D simulator runs with
     const unsigned control = _controlfp(0, 0);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(platform::RunGuarded([] { *static_cast<volatile int*>(nullptr) = 1; }));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(platform::RunGuarded([] { *static_cast<volatile int*>(nullptr) = 1; }));
     EXPECT_EQ(_controlfp(0, 0), control);
     _controlfp(controlBefore, _MCW_PC);
     EXPECT_EQ(a, seed * 3);

@@ -129,8 +129,8 @@ TEST(ProfileDifferential, EveryKeyReadsBackAlikeAfterASeriesOfWrites) {
         const bool ascii = bytes.starts_with("\xEF\xBB\xBF");
         for (int w = 0; w < 8; ++w) {
             const std::string section = scenery_corpus::MixCase(random.Pick(scenery_corpus::kSectionNames), random);
-            if (ascii && section.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.0123456789")
-                             != std::string::npos)
+            if (ascii && section.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.0123456789") !=
+                             std::string::npos)
                 continue;
             const std::string key = scenery_corpus::MixCase(random.Pick(scenery_corpus::kSlotKeys), random);
             const std::string value = scenery_corpus::Value(random, ascii);

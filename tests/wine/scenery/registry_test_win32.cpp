@@ -41,7 +41,8 @@ TEST_F(RegistryTest, StringValuesAsUtf8) {
               std::optional<std::string>("C:\\Program Files\\Microsoft Games\\Flight Simulator 9"));
     EXPECT_EQ(registry_.ReadMachineString(kTestKeyUtf8, "exe path"),
               std::optional<std::string>("C:\\Program Files\\Microsoft Games\\Flight Simulator 9"));
-    EXPECT_EQ(registry_.ReadMachineString(kTestKeyUtf8, "Other"), std::optional<std::string>("C:\\Spiele\\Z\xC3\xBCrich"));
+    EXPECT_EQ(registry_.ReadMachineString(kTestKeyUtf8, "Other"),
+              std::optional<std::string>("C:\\Spiele\\Z\xC3\xBCrich"));
 }
 
 TEST_F(RegistryTest, ValueStoredWithoutItsNulKeepsEveryCharacter) {

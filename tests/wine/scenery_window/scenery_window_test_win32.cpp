@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,13 +208,16 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     // The pointer over a row shows its Title as the table's tool tip, on the screen.
     const RECT row1 = list.ItemRect(1);
     ASSERT_TRUE(winetest::GlideTo(POINT{row1.left + 40, (row1.top + row1.bottom) / 2}, 4));
-    EXPECT_TRUE(WaitFor([&] {
-        for (HWND w : winetest::TopWindowsOf(editor_.Id()))
-            if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) &&
-                list.ToolTip(w, main_) == L"Innsbruck")
-                return true;
-        return false;
-    }, 5000)) << "no tool tip of the table shows Innsbruck";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+                if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) &&
+                    list.ToolTip(w, main_) == L"Innsbruck")
+                    return true;
+            return false;
+        },
+        5000))
+        << "no tool tip of the table shows Innsbruck";
 
     // A hidden column stays hidden when the user drags the divider where it lies, double-clicks
     // it, or asks the table to fit every column to its contents (Ctrl and the keypad's +).
@@ -231,8 +234,9 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     ASSERT_TRUE(winetest::LeftUp());
     Sleep(300);
     ASSERT_TRUE(winetest::MoveTo(POINT{divider, y}));
-    ASSERT_TRUE(winetest::SendInputs({winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP),
-                                      winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP)}));
+    ASSERT_TRUE(
+        winetest::SendInputs({winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP),
+                              winetest::MouseInput(MOUSEEVENTF_LEFTDOWN), winetest::MouseInput(MOUSEEVENTF_LEFTUP)}));
     Sleep(300);
     Settle();
     ClickRow(0);
@@ -264,11 +268,13 @@ TEST_F(SceneryWindowTest, PanelOpenedNearTheScreensRightEdgeKeepsTheWindowInside
     GetWindowRect(main_, &before);
     const int left = work.right - (before.right - before.left) - 20;
     ASSERT_TRUE(SetWindowPos(main_, nullptr, left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
-    ASSERT_TRUE(WaitFor([&] {
-        RECT r{};
-        GetWindowRect(main_, &r);
-        return r.left == left;
-    }, 3000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            RECT r{};
+            GetWindowRect(main_, &r);
+            return r.left == left;
+        },
+        3000));
     Settle();
 
     OpenPanel();

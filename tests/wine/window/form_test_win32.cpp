@@ -24,15 +24,17 @@ namespace {
 // Runs the messages of this thread through the forms until `done` holds or the time is up.
 template <typename Condition>
 bool PumpUntil(Condition done, DWORD ms = 5000) {
-    return winetest::WaitFor([&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (Form::TranslateFormMessage(msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        return done();
-    }, ms);
+    return winetest::WaitFor(
+        [&] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (Form::TranslateFormMessage(msg)) continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            return done();
+        },
+        ms);
 }
 
 // A model that only closes the editor on OK and Cancel (and so on Enter and Escape).
@@ -62,8 +64,9 @@ protected:
     }
 
     void OpenEditor() {
-        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150,
-                                        [](ControlStore& controls) { return std::make_unique<ClosingModel>(controls); });
+        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150, [](ControlStore& controls) {
+            return std::make_unique<ClosingModel>(controls);
+        });
         ASSERT_TRUE(editor_);
         ASSERT_TRUE(editor_->IsOpen());
         PumpUntil([] { return false; }, 100);  // the messages of its opening
@@ -73,6 +76,7 @@ protected:
         PostMessageW(editor_->Control(control), WM_KEYDOWN, key, 0);
         PostMessageW(editor_->Control(control), WM_KEYUP, key, 0);
     }
+
 public:  // the ways out, taken from a table
     void ClickOK() { SendMessageW(editor_->Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0); }
     void ClickCancel() { SendMessageW(editor_->Control(ControlId::kEditCmdCancel), BM_CLICK, 0, 0); }
@@ -109,7 +113,8 @@ TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
     EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditTxtGndAlt)), L"0");
     // "Quartz" 18, or the same stand-in face that the main window's altitude box gets.
     LOGFONTW shown{};
-    HFONT boxFont = reinterpret_cast<HFONT>(SendMessageW(editor_->Control(ControlId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
+    HFONT boxFont = reinterpret_cast<HFONT>(
+        SendMessageW(editor_->Control(ControlId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
     ASSERT_TRUE(boxFont && GetObjectW(boxFont, sizeof shown, &shown));
     const FontSet mainFonts(editor_->Dpi());
     LOGFONTW expected{};
@@ -168,9 +173,8 @@ private:
 
 TEST_F(AltEditorTest, EnterAndEscapeStandForTheirButtons) {
     std::vector<ControlId> clicks;
-    editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150, [&](ControlStore&) {
-        return std::make_unique<RecordingModel>(clicks);
-    });
+    editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150,
+                                    [&](ControlStore&) { return std::make_unique<RecordingModel>(clicks); });
     ASSERT_TRUE(editor_);
     const auto press = [&](ControlId focus, WPARAM key) {
         SetFocus(editor_->Control(focus));

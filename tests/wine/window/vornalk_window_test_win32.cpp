@@ -52,9 +52,7 @@ protected:
     std::wstring TextOf(ControlId id) const { return Text(Control(id)); }
     bool Shown(ControlId id) const { return IsWindowVisible(Control(id)) != FALSE; }
     bool Enabled(ControlId id) const { return IsWindowEnabled(Control(id)) != FALSE; }
-    bool Checked(ControlId id) const {
-        return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
+    bool Checked(ControlId id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     // Posts the click, so that the message box it opens does not block the test.
     void ClickForBox(ControlId id) const {
@@ -136,8 +134,8 @@ TEST_F(VornalkTest, StartsNarrowWithEveryValueUnset) {
     EXPECT_FALSE(Checked(ControlId::kOptArea1));
     EXPECT_TRUE(Shown(ControlId::kCmdNW) && Shown(ControlId::kCmdSE));
     EXPECT_FALSE(Shown(ControlId::kCmdNE) || Shown(ControlId::kCmdSW));
-    for (ControlId check : {ControlId::kChkExclType0, ControlId::kChkExclType1, ControlId::kChkExclType2,
-                            ControlId::kChkExclType3}) {
+    for (ControlId check :
+         {ControlId::kChkExclType0, ControlId::kChkExclType1, ControlId::kChkExclType2, ControlId::kChkExclType3}) {
         EXPECT_TRUE(Checked(check)) << int(check);
         EXPECT_FALSE(Enabled(check)) << int(check);  // the "Exclude Type" frame is disabled under Flatten
     }
@@ -217,16 +215,20 @@ TEST_F(VornalkTest, StepButtonsAndPolygonShapeGoThroughTheWindow) {
 // The pointer resting on a control shows the control's tool tip; on another control, that one's.
 TEST_F(VornalkTest, PointerOnAControlShowsItsToolTip) {
     const auto shownTip = [&](const std::wstring& text) {
-        return WaitFor([&] {
-            for (HWND w : winetest::TopWindowsOf(editor_.Id()))
-                if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) && Text(w) == text) return true;
-            return false;
-        }, 5000);
+        return WaitFor(
+            [&] {
+                for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+                    if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w) && Text(w) == text)
+                        return true;
+                return false;
+            },
+            5000);
     };
     ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdNew)), 6));
     EXPECT_TRUE(shownTip(L"Clear all values")) << "no tool tip over the New button";
     ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdGndAlt)), 6));
-    EXPECT_TRUE(shownTip(L"Click here to read Ground Altitude from FS")) << "no tool tip over the Ground Altitude button";
+    EXPECT_TRUE(shownTip(L"Click here to read Ground Altitude from FS"))
+        << "no tool tip over the Ground Altitude button";
 }
 
 // A click on the unread altitude box gives a selected "0": typing replaces it.
