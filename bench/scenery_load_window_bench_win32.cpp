@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/window/controls.h"
+#include "editor/window/main_window_controls.h"
 #include "tests/editor/scenery/scenery_corpus.h"
 #include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/wine_test_win32.h"

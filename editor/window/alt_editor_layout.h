@@ -2,9 +2,9 @@
 // top and "OK" and "Cancel" under it. Enter stands for "OK", Escape for "Cancel".
 #pragma once
 
-#include "editor/window/controls.h"
-#include "editor/window/form_layout.h"
-#include "editor/window/layout.h"
+#include "editor/form/form_layout.h"
+#include "editor/window/main_window_controls.h"
+#include "editor/window/main_window_layout.h"
 
 namespace window {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "editor/window/control_store.h"
-#include "editor/window/event.h"
-#include "editor/window/form_win32.h"
+#include "editor/form/control_store.h"
+#include "editor/form/event.h"
+#include "editor/form/form_win32.h"
 
 namespace window {
 

@@ -5,13 +5,13 @@
 
 #include <span>
 
+#include "editor/form/control_store.h"
+#include "editor/form/event.h"
 #include "editor/readings/position_reader.h"
-#include "editor/window/control_store.h"
-#include "editor/window/corner_capture.h"
-#include "editor/window/event.h"
-#include "editor/window/ground_altitude.h"
-#include "editor/window/line_builder.h"
-#include "editor/window/scenery_port.h"
+#include "editor/window/main_window_corner_capture.h"
+#include "editor/window/main_window_ground_altitude.h"
+#include "editor/window/main_window_line_builder.h"
+#include "editor/window/main_window_scenery_port.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"
 

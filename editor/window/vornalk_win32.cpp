@@ -4,9 +4,9 @@
 #include <string>
 
 #include "editor/connection/process_connection.h"
+#include "editor/form/report.h"
 #include "editor/readings/readers.h"
 #include "editor/window/main_window_win32.h"
-#include "editor/window/report.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // A window program has no standard error: reports go to the debugger's output.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/window/controls.h"
+#include "editor/window/main_window_controls.h"
 #include "tests/wine/common/wine_test_win32.h"
 
 namespace winetest {

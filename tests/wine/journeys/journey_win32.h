@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/window/controls.h"
+#include "editor/window/main_window_controls.h"
 #include "protocol/rendezvous.h"
 #include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/user_input_win32.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "editor/scenery/panel_controller.h"
-#include "editor/window/controls.h"
-#include "editor/window/layout.h"
+#include "editor/window/main_window_controls.h"
+#include "editor/window/main_window_layout.h"
 #include "tests/wine/common/registered_simulator_win32.h"
 #include "tests/wine/common/user_input_win32.h"
 #include "tests/wine/common/vornalk_driver_win32.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "editor/window/controls.h"
-#include "editor/window/layout.h"
+#include "editor/window/main_window_controls.h"
+#include "editor/window/main_window_layout.h"
 #include "protocol/rendezvous.h"
 #include "tests/wine/common/user_input_win32.h"
 #include "tests/wine/common/wine_test_win32.h"

@@ -1,0 +1,66 @@
+// lstScenCFG on Win32: the area table in a report-view list view. Shows the table's columns at
+// their widths (a width-0 column stays hidden: the user cannot drag it open), its rows in the
+// order shown with each item carrying its row's index, the selected row, the drop highlight and
+// the tool tip; and turns the list view's clicks, keyboard selection, focus and pointer moves into
+// events naming the row by its index.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/form/event.h"
+#include "editor/scenery/area_table.h"
+#include "platform/code_page.h"
+
+namespace window {
+
+class AreaListView {
+public:
+    using Dispatch = std::function<void(const Event&)>;
+
+    AreaListView(const platform::CodePage& codePage, Dispatch dispatch);
+    ~AreaListView();
+    AreaListView(const AreaListView&) = delete;
+    AreaListView& operator=(const AreaListView&) = delete;
+
+    // The list view of the form (its parent is `form`) at the form's resolution.
+    void Attach(HWND list, int dpi);
+
+    void ShowTable(const scenery::AreaTable& table);
+    void ShowSelection(const scenery::AreaTable& table);
+    void ShowRow(const scenery::AreaTable& table, size_t row);
+    void ShowToolTip(std::string_view title);
+
+    // A WM_NOTIFY of the form from the list view; true when it was taken.
+    bool OnNotify(const NMHDR& header, LRESULT& result);
+
+private:
+    static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleList(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Detach();
+    LRESULT ToList(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool HeaderChangeRefused(const NMHDR& header) const;
+    int RowAt(POINT client) const;  // the row index under a point of the list view, -1 for none
+    std::wstring Shown(std::string_view bytes) const;
+    void SetItemText(int item, int column, std::string_view bytes);
+    void Resync();  // the selection and drop highlight as the table has them
+
+    const platform::CodePage& codePage_;
+    Dispatch dispatch_;
+    HWND list_ = nullptr;
+    WNDPROC listProc_ = nullptr;  // the list view's own procedure, under ours
+    HWND toolTip_ = nullptr;
+    int dpi_ = 96;
+    std::wstring tipText_;
+    const scenery::AreaTable* table_ = nullptr;  // as last shown
+    std::vector<int> itemOf_;                    // list view item of each row
+    bool hidden_[scenery::kColumnCount] = {};    // width-0 columns
+    bool updating_ = false;  // changes the program makes raise notifications that are not the user's
+    int pointerRow_ = -1;
+};
+
+}  // namespace window

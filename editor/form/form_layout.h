@@ -1,0 +1,192 @@
+// The description of a window's controls as data: one row per control with its kind, place in
+// twips, caption, tool tip, font, alignment, start states and the behaviour columns that the form
+// host acts on. Any window of the program is a table of these rows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "editor/window/main_window_controls.h"
+
+namespace window {
+
+enum class ControlKind : uint8_t {
+    kButton,         // push button with a caption
+    kPictureButton,  // push button that shows a small drawn picture instead of a caption
+    kOption,         // option button of a group; the first of each group starts the group
+    kCheck,          // check box
+    kFrame,          // frame (group box) that encloses and disables other controls
+    kLabel,          // static text
+    kEdit,           // single-line text box
+    kListView,       // report-view list
+};
+
+enum class Align : uint8_t { kLeft, kCenter, kRight };
+
+// What a control does with the mouse beyond what its kind does by itself.
+enum class Mouse : uint8_t {
+    kNone,
+    kClickOnRelease,  // a release of the left button is a click (a text box that acts when clicked)
+    kClickOnPress,    // a press of the left button is a click, a double press a double-click
+    kDragSource,      // presses, releases and moves of every button are events; no click of its own
+};
+
+// The picture a picture button draws in place of a caption.
+enum class Picture : uint8_t { kNone, kStepUp, kStepDown, kDelete, kOpenPanel, kClosePanel };
+
+// Fonts as the window was designed with them. Faces that are not installed are substituted when
+// the window creates its fonts.
+enum class FontId : uint8_t {
+    kDefault,     // "MS Sans Serif" 8.25
+    kReadout,     // "Glass Gauge" 9.75: corner read-outs
+    kGauge,       // "Glass Gauge" 11.25: corner buttons and the ground altitude button
+    kAltitude,    // "Quartz" 18: the ground altitude box
+    kLineButton,  // "MS Sans Serif" 9.75: the line button
+    kLine,        // "Courier New" 12 bold: the scenery line
+    kSlot,        // "Courier New" 8.25: the scenery slots
+    kProgram,     // large program name at the bottom of the window
+    kCredits,     // credit labels
+    kCount,
+};
+
+struct FontSpec {
+    FontId id;
+    std::string_view face;  // as designed
+    int hundredthsOfPoint;  // 975 for 9.75 pt
+    bool bold;
+    bool italic;
+    bool fixedPitch;  // a typewriter face: where the face is missing, another fixed-pitch one stands in
+};
+
+inline constexpr std::array<FontSpec, size_t(FontId::kCount)> kFonts = {{
+    {FontId::kDefault, "MS Sans Serif", 825, false, false, false},
+    {FontId::kReadout, "Glass Gauge", 975, false, false, false},
+    {FontId::kGauge, "Glass Gauge", 1125, false, false, false},
+    {FontId::kAltitude, "Quartz", 1800, false, false, false},
+    {FontId::kLineButton, "MS Sans Serif", 975, false, false, false},
+    {FontId::kLine, "Courier New", 1200, true, false, true},
+    {FontId::kSlot, "Courier New", 825, false, false, true},
+    {FontId::kProgram, "Times New Roman", 3000, true, true, false},
+    {FontId::kCredits, "MS Sans Serif", 825, false, false, false},
+}};
+
+constexpr bool FontsInOrder() {
+    for (size_t i = 0; i < kFonts.size(); ++i)
+        if (size_t(kFonts[i].id) != i) return false;
+    return true;
+}
+static_assert(FontsInOrder(), "kFonts: row i describes FontId i");
+
+constexpr const FontSpec& Font(FontId id) { return kFonts[size_t(id)]; }
+
+struct TwipRect {
+    int left, top, width, height;
+    constexpr int Right() const { return left + width; }
+    constexpr int Bottom() const { return top + height; }
+    constexpr bool Contains(const TwipRect& r) const {
+        return r.left >= left && r.top >= top && r.Right() <= Right() && r.Bottom() <= Bottom();
+    }
+};
+
+// How a control starts (the window's logic changes these states afterwards), and its looks.
+enum StartFlags : uint8_t {
+    kNone = 0,
+    kLocked = 1,          // read-only text box
+    kHidden = 2,          // not shown
+    kDisabled = 4,        // greyed
+    kNeverShown = 8,      // a value text: holds a value for the logic and is never shown
+    kBlueText = 16,       // a label in the dark blue of the corner lines
+    kLinePointer = 32,    // shows the scenery line's mouse pointer
+    kDefaultButton = 64,  // Enter clicks it
+    kCancelButton = 128,  // Escape clicks it
+};
+
+inline constexpr ControlId kNoFrame = ControlId(0);
+
+struct ControlLayout {
+    ControlId id;
+    ControlKind kind;
+    TwipRect rect;             // client-area coordinates, twips
+    std::string_view caption;  // UTF-8; the initial text of a text box
+    std::string_view toolTip;  // UTF-8; empty: none
+    FontId font;
+    Align align;
+    uint8_t flags;    // StartFlags
+    ControlId frame;  // the frame that holds (and disables) the control, kNoFrame when none
+    Mouse mouse = Mouse::kNone;
+    bool dropTarget = false;  // a drag over it is an event on it
+    Picture picture = Picture::kNone;
+};
+
+// A table of rows is well formed when its ids rise strictly (rows are found by id), every control
+// lies inside `client` and inside the frame it names, and the behaviour columns fit the kinds.
+template <size_t N>
+constexpr const ControlLayout* FindRow(const ControlLayout (&rows)[N], ControlId id) {
+    for (const ControlLayout& row : rows)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+// An option starts a group unless it follows an option of the same frame; every other control
+// starts its own group, so that arrow keys move only within an option group.
+constexpr bool StartsGroup(std::span<const ControlLayout> rows, size_t i) {
+    const ControlLayout& row = rows[i];
+    return row.kind != ControlKind::kOption || i == 0 || rows[i - 1].kind != ControlKind::kOption ||
+           rows[i - 1].frame != row.frame;
+}
+
+template <size_t N>
+constexpr bool RowsWellFormed(const ControlLayout (&rows)[N], const TwipRect& client) {
+    for (size_t i = 0; i < N; ++i) {
+        const ControlLayout& row = rows[i];
+        if (i > 0 && uint16_t(row.id) <= uint16_t(rows[i - 1].id)) return false;
+        if (row.rect.width <= 0 || row.rect.height <= 0 || !client.Contains(row.rect)) return false;
+        if (row.frame != kNoFrame) {
+            const ControlLayout* frame = FindRow(rows, row.frame);
+            if (!frame || frame->kind != ControlKind::kFrame || !frame->rect.Contains(row.rect)) return false;
+        }
+        if ((row.kind == ControlKind::kPictureButton) != (row.picture != Picture::kNone)) return false;
+        if (row.mouse == Mouse::kDragSource && row.kind != ControlKind::kButton) return false;
+        if ((row.mouse == Mouse::kClickOnPress || row.mouse == Mouse::kClickOnRelease) &&
+            row.kind != ControlKind::kEdit)
+            return false;
+        if (row.dropTarget && row.kind == ControlKind::kFrame) return false;
+    }
+    return true;
+}
+
+struct TwipPoint {
+    int x, y;
+    bool operator==(const TwipPoint&) const = default;
+};
+constexpr TwipPoint Centre(const TwipRect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+
+// Twips to device pixels at a given number of pixels per logical inch, rounded to nearest.
+constexpr int TwipsToPixels(int twips, int dpi) {
+    const long long scaled = static_cast<long long>(twips) * dpi;
+    return static_cast<int>(scaled >= 0 ? (scaled + 720) / 1440 : -((-scaled + 720) / 1440));
+}
+constexpr int PixelsToTwips(int pixels, int dpi) {
+    const long long scaled = static_cast<long long>(pixels) * 1440;
+    return dpi <= 0 ? 0 : static_cast<int>(scaled >= 0 ? (scaled + dpi / 2) / dpi : -((-scaled + dpi / 2) / dpi));
+}
+
+// The left edge for a window that grows to `width` pixels from `left`, keeping it inside a work
+// area from `areaLeft` to `areaRight`: moved left as far as its right edge needs, never right, and
+// never past the area's left edge (a window wider than the area keeps its left edge there).
+constexpr int LeftWithinArea(int left, int width, int areaLeft, int areaRight) {
+    if (left + width <= areaRight) return left;
+    const int moved = areaRight - width < areaLeft ? areaLeft : areaRight - width;
+    return moved < left ? moved : left;
+}
+static_assert(LeftWithinArea(100, 977, 0, 1280) == 100);
+static_assert(LeftWithinArea(600, 977, 0, 1280) == 303);
+static_assert(LeftWithinArea(600, 1465, 0, 1280) == 0);
+static_assert(LeftWithinArea(-50, 1465, 0, 1280) == -50);
+static_assert(LeftWithinArea(1500, 977, 1280, 2560) == 1500);
+static_assert(LeftWithinArea(2000, 977, 1280, 2560) == 1583);
+
+}  // namespace window

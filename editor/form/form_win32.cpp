@@ -1,0 +1,656 @@
+#include "editor/form/form_win32.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/form/dpi_win32.h"
+#include "editor/form/drag_win32.h"
+#include "editor/form/pictures_win32.h"
+#include "editor/form/report.h"
+#include "editor/form/tool_tips_win32.h"
+#include "platform/wide_text_win32.h"
+
+namespace window {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+// Class and styles of a control of the given kind.
+struct Made {
+    const wchar_t* cls;
+    DWORD style;
+    DWORD exStyle;
+};
+
+Made ClassFor(const ControlLayout& row, bool groupStart) {
+    const DWORD common = WS_CHILD | WS_CLIPSIBLINGS | (groupStart ? WS_GROUP : 0);
+    switch (row.kind) {
+        case ControlKind::kButton: {
+            const DWORD push = (row.flags & kDefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            return {WC_BUTTONW, common | WS_TABSTOP | push | BS_MULTILINE, 0};
+        }
+        case ControlKind::kPictureButton:
+            return {WC_BUTTONW, common | WS_TABSTOP | BS_OWNERDRAW, 0};
+        case ControlKind::kOption:
+            // Not automatic: the model decides which option is selected.
+            return {WC_BUTTONW, common | (groupStart ? WS_TABSTOP : 0) | BS_RADIOBUTTON, 0};
+        case ControlKind::kCheck:
+            return {WC_BUTTONW, common | WS_TABSTOP | BS_CHECKBOX, 0};
+        case ControlKind::kFrame:
+            return {WC_BUTTONW, (common & ~DWORD(WS_CLIPSIBLINGS)) | BS_GROUPBOX, 0};
+        case ControlKind::kLabel: {
+            const DWORD align = row.align == Align::kRight    ? SS_RIGHT
+                                : row.align == Align::kCenter ? SS_CENTER
+                                                              : SS_LEFT;
+            return {WC_STATICW, common | SS_NOPREFIX | align, 0};
+        }
+        case ControlKind::kEdit: {
+            const DWORD align = row.align == Align::kRight    ? ES_RIGHT
+                                : row.align == Align::kCenter ? ES_CENTER
+                                                              : ES_LEFT;
+            const DWORD locked = (row.flags & kLocked) ? ES_READONLY : 0;
+            return {WC_EDITW, common | WS_TABSTOP | ES_AUTOHSCROLL | align | locked, WS_EX_CLIENTEDGE};
+        }
+        case ControlKind::kListView:
+            return {WC_LISTVIEWW, common | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                    WS_EX_CLIENTEDGE};
+    }
+    return {WC_STATICW, common, 0};
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(size_t(std::max(n, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(size_t(std::max(got, 0)));
+    return text;
+}
+
+// Captions in the layout use "\n" between lines; Win32 statics want CR LF.
+std::wstring CaptionText(std::string_view utf8) {
+    std::wstring wide = platform::Widen(utf8), out;
+    for (wchar_t c : wide) {
+        if (c == L'\n') out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+}  // namespace
+
+Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model)
+    : layout_(layout),
+      controls_(controls),
+      model_(model),
+      drag_(std::make_unique<DragEngine>(*this)),
+      windows_(layout.size(), nullptr),
+      highlighted_(layout.size(), false) {}
+
+Form::~Form() {
+    if (!hwnd_) return;
+    // The model and the derived window are gone already: nothing may reach them any more.
+    destroying_ = true;
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
+
+bool Form::Create(HINSTANCE instance, const FormFrame& frame, HWND owner, int x, int y) {
+    instance_ = instance;
+    frame_ = frame;
+    widthTwips_ = frame.widthTwips;
+    dpi_ = owner ? WindowDpi(owner) : SystemDpi();
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    if (!GetClassInfoExW(instance, frame.className, &wc)) {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = frame.bigIcon;
+        wc.hIconSm = frame.smallIcon;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = frame.className;
+        if (!RegisterClassExW(&wc)) return false;
+    }
+    if (!CreateWindowExW(frame.exStyle | WS_EX_CONTROLPARENT, frame.className, frame.caption, frame.style, x, y,
+                         Px(frame.widthTwips), OuterHeightPx(), owner, nullptr, instance, this))
+        return false;
+    OnCreated();
+    Render(true);
+    return true;
+}
+
+int Form::OuterHeightPx() const {
+    if (!frame_.clientHeight) return Px(frame_.heightTwips);
+    RECT r{0, 0, Px(frame_.widthTwips), Px(frame_.heightTwips)};
+    AdjustWindowRectForDpi(r, frame_.style, frame_.exStyle | WS_EX_CONTROLPARENT, dpi_);
+    return r.bottom - r.top;
+}
+
+HWND Form::Control(ControlId id) const {
+    const ControlLayout* row = controls_.Row(id);
+    return row ? windows_[size_t(row - layout_.data())] : nullptr;
+}
+
+size_t Form::RowOf(HWND control) const {
+    if (!control || GetParent(control) != hwnd_) return layout_.size();
+    const ControlLayout* row = controls_.Row(ControlId(GetDlgCtrlID(control)));
+    return row ? size_t(row - layout_.data()) : layout_.size();
+}
+
+void Form::CreateControls() {
+    fonts_ = std::make_unique<FontSet>(dpi_);
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        const ControlLayout& row = layout_[i];
+        const Made made = ClassFor(row, StartsGroup(layout_, i));
+        const std::wstring caption = CaptionText(row.caption);
+        const DWORD visible = (row.flags & (kHidden | kNeverShown)) ? 0 : WS_VISIBLE;
+        const DWORD disabled = (row.flags & kDisabled) ? WS_DISABLED : 0;
+        HWND control = CreateWindowExW(made.exStyle, made.cls, caption.c_str(), made.style | visible | disabled,
+                                       Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
+                                       hwnd_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), instance_,
+                                       nullptr);
+        if (ReportIf(!control, "a control of the layout could not be created")) continue;
+        windows_[i] = control;
+        if (row.kind == ControlKind::kListView)
+            SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        if (row.mouse != Mouse::kNone)
+            SetWindowSubclass(control, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+        if ((row.flags & kLinePointer) && !linePointer_) linePointer_ = MakeLineCursor();
+    }
+    PlaceControls();
+    // Frames go to the bottom of the order: the controls they hold clip their siblings, and a
+    // frame above them would hide them.
+    for (size_t i = 0; i < layout_.size(); ++i)
+        if (layout_[i].kind == ControlKind::kFrame && windows_[i])
+            SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::PlaceControls() {
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        const ControlLayout& row = layout_[i];
+        if (!windows_[i]) continue;
+        SetWindowPos(windows_[i], nullptr, Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
+    }
+    shownControlsStale_ = true;
+}
+
+// Moved to a screen of another resolution: the same twips in that screen's pixels.
+void Form::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    auto fonts = std::make_unique<FontSet>(dpi_);
+    std::swap(fonts, fonts_);
+    PlaceControls();  // the old fonts go only after every control has the new ones
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, Px(widthTwips_), OuterHeightPx(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Form::CreateToolTips() {
+    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_,
+                                nullptr);
+    if (!toolTips_) return;
+    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Px(6000));
+    tipTexts_.reserve(layout_.size());
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        if (layout_[i].toolTip.empty() || !windows_[i]) continue;
+        tipTexts_.push_back(platform::Widen(layout_[i].toolTip));
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND;  // mouse messages relayed by PreTranslate, not through a subclass
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(windows_[i]);
+        tool.lpszText = tipTexts_.back().data();
+        SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Form::Dispatch(const Event& event) {
+    if (destroying_) return;
+    model_.Handle(event);
+    Render();
+}
+
+void Form::Render(bool full) {
+    if (destroying_) return;
+    const std::vector<ControlId> changed = controls_.TakeChanged();
+    rendering_ = true;
+    if (full) {
+        for (size_t i = 0; i < layout_.size(); ++i) RenderControl(i);
+    } else {
+        for (ControlId id : changed) {
+            const ControlLayout* row = controls_.Row(id);
+            if (!ReportIf(!row, "a changed control without a layout row")) RenderControl(size_t(row - layout_.data()));
+        }
+    }
+    if (const std::optional<ControlId> select = controls_.TakeSelectAll())
+        if (HWND edit = Control(*select)) SendMessageW(edit, EM_SETSEL, 0, -1);
+    rendering_ = false;
+
+    switch (controls_.TakeDragRequest()) {
+        case DragRequest::kStart:
+            drag_->Begin();
+            break;
+        case DragRequest::kEnd:
+            drag_->Abandon();
+            break;
+        case DragRequest::kNone:
+            break;
+    }
+    OnRendered(full);
+}
+
+void Form::OnRendered(bool) {}
+
+void Form::RenderControl(size_t i) {
+    HWND control = windows_[i];
+    if (!control) return;
+    const ControlLayout& row = layout_[i];
+    const ControlState& state = controls_.State(row.id);
+
+    if (state.text) {
+        const std::wstring wanted = CaptionText(*state.text);
+        const std::wstring shown = WindowText(control);
+        if (wanted != shown) {
+            SetWindowTextW(control, wanted.c_str());
+            if (row.kind == ControlKind::kEdit) {
+                // An undone edit keeps the caret where the user typed; a text set by the program
+                // puts it at the end, but a read-only box shows its text from the start.
+                int caret = state.locked ? 0 : int(wanted.size());
+                if (typedCaret_) caret = std::clamp(*typedCaret_ - (typedLength_ - int(wanted.size())), 0, caret);
+                SendMessageW(control, EM_SETSEL, WPARAM(caret), LPARAM(caret));
+            }
+        }
+    }
+    if (row.kind == ControlKind::kOption || row.kind == ControlKind::kCheck) {
+        const WPARAM check = state.checked ? BST_CHECKED : BST_UNCHECKED;
+        if (SendMessageW(control, BM_GETCHECK, 0, 0) != LRESULT(check)) {
+            SendMessageW(control, BM_SETCHECK, check, 0);
+            // Tab enters an option group at its selected option.
+            if (row.kind == ControlKind::kOption) {
+                const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+                SetWindowLongPtrW(control, GWL_STYLE, state.checked ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+            }
+        }
+    }
+    if (row.kind == ControlKind::kEdit) {
+        const bool readOnly = (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0;
+        if (readOnly != state.locked) SendMessageW(control, EM_SETREADONLY, state.locked ? TRUE : FALSE, 0);
+    }
+    const bool enabled = controls_.EnabledInFrame(row.id);
+    if ((IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled ? TRUE : FALSE);
+
+    const bool visible = state.visible && !(row.flags & kNeverShown);
+    if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
+        ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
+        shownControlsStale_ = true;
+    }
+
+    if (highlighted_[i] != state.highlighted) {
+        highlighted_[i] = state.highlighted;
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
+void Form::SetOuterWidth(int twips) {
+    widthTwips_ = twips;
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    const int width = Px(twips);
+    if (r.right - r.left == width) return;
+    // Growing, the window stays inside the work area of its monitor: near the screen's right edge
+    // it moves left, so that nothing of it (the scenery panel's buttons above all) is out of reach.
+    int left = r.left;
+    if (width > r.right - r.left) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor))
+            left = LeftWithinArea(r.left, width, monitor.rcWork.left, monitor.rcWork.right);
+    }
+    SetWindowPos(hwnd_, nullptr, left, r.top, width, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (left == r.left ? SWP_NOMOVE : 0));
+}
+
+// ---- Messages ----
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    // Nothing may escape into the system's dispatcher. A failure is reported and the message
+    // counts as handled: above all a close request must not fall through to the default, which
+    // would destroy the window past its questions.
+    try {
+        return self->HandleMessage(msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        ReportIf(true, std::string("exception in the window procedure: ") + e.what());
+    } catch (...) {
+        ReportIf(true, "exception in the window procedure");
+    }
+    return msg == WM_QUERYENDSESSION ? FALSE : 0;
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCDESTROY) {
+        HWND hwnd = std::exchange(hwnd_, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        std::fill(windows_.begin(), windows_.end(), nullptr);
+        OnDestroyed();
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    if (std::optional<LRESULT> handled = OnMessage(msg, wParam, lParam)) return *handled;
+    switch (msg) {
+        case WM_CREATE:
+            CreateControls();
+            CreateToolTips();
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_NOTIFY:
+            OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const ControlLayout* row = controls_.Row(ControlId(item->CtlID));
+            if (item->CtlType != ODT_BUTTON || !row || row->picture == Picture::kNone) break;
+            // A button that runs past the window's edge (the open button of the narrowed window)
+            // draws its picture in the part that can be seen.
+            RECT client{};
+            GetClientRect(hwnd_, &client);
+            POINT edge{client.right, 0};
+            MapWindowPoints(hwnd_, item->hwndItem, &edge, 1);
+            const int right = int(std::max(item->rcItem.left + 1, std::min(item->rcItem.right, edge.x)));
+            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom, row->picture,
+                              (item->itemState & ODS_SELECTED) != 0, (item->itemState & ODS_DISABLED) != 0,
+                              (item->itemState & ODS_FOCUS) != 0);
+            return TRUE;
+        }
+        case WM_SIZE:
+            // The visible part of a picture button changes with the window's width: drawn again
+            // whole, it leaves nothing of the picture that fitted the former width.
+            for (size_t i = 0; i < layout_.size(); ++i)
+                if (layout_[i].picture != Picture::kNone && windows_[i]) InvalidateRect(windows_[i], nullptr, TRUE);
+            break;
+        case WM_ACTIVATE:
+            // The focus comes back to the control that had it (a message box or another
+            // program took it meanwhile).
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+            } else if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) &&
+                       IsWindowVisible(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
+            break;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+            return ControlColours(msg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_SETCURSOR: {
+            const size_t row = RowOf(reinterpret_cast<HWND>(wParam));
+            if (row < layout_.size() && (layout_[row].flags & kLinePointer) && LOWORD(lParam) == HTCLIENT &&
+                linePointer_) {
+                SetCursor(linePointer_.Get());
+                return TRUE;
+            }
+            break;
+        }
+        case WM_ERASEBKGND: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            const int saved = SaveDC(dc);
+            ClipShownControls(dc);
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+            RestoreDC(dc, saved);
+            return TRUE;
+        }
+        case WM_PAINT:
+            Paint();
+            return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+void Form::OnCommand(UINT id, WORD code, HWND control) {
+    if (rendering_ || movingFocus_) return;
+    if (!control) {
+        // Enter and Escape from the dialog manager: the buttons that stand for them.
+        const StartFlags flag = id == IDOK ? kDefaultButton : id == IDCANCEL ? kCancelButton : kNone;
+        if (flag == kNone) return;
+        // Enter on a push button that has the focus clicks that one, as in every dialog.
+        const size_t focused = RowOf(GetFocus());
+        if (flag == kDefaultButton && focused < layout_.size() && layout_[focused].kind == ControlKind::kButton &&
+            layout_[focused].mouse != Mouse::kDragSource &&
+            std::any_of(layout_.begin(), layout_.end(), [](auto& r) { return (r.flags & kDefaultButton) != 0; })) {
+            Dispatch(Event::Click(layout_[focused].id));
+            return;
+        }
+        for (const ControlLayout& row : layout_)
+            if ((row.flags & flag) && controls_.Usable(row.id)) {
+                Dispatch(Event::Click(row.id));
+                return;
+            }
+        return;
+    }
+    const size_t i = RowOf(control);
+    if (i == layout_.size()) return;
+    const ControlLayout& row = layout_[i];
+    if (row.kind == ControlKind::kEdit) {
+        if (code == EN_CHANGE) OnTextChanged(i);
+        return;
+    }
+    if (code != BN_CLICKED || row.mouse == Mouse::kDragSource) return;  // a drag source acts on its mouse events
+    if (row.kind == ControlKind::kButton || row.kind == ControlKind::kPictureButton ||
+        row.kind == ControlKind::kOption || row.kind == ControlKind::kCheck)
+        Dispatch(Event::Click(row.id));
+}
+
+void Form::OnNotify(const NMHDR& header) {
+    const size_t i = RowOf(header.hwndFrom);
+    if (i == layout_.size() || layout_[i].kind != ControlKind::kListView) return;
+    if (header.code == NM_CLICK) {
+        Dispatch(Event::Click(layout_[i].id, reinterpret_cast<const NMITEMACTIVATE&>(header).iItem));
+    } else if (header.code == NM_SETFOCUS) {
+        Dispatch(Event::Focus(layout_[i].id));
+    }
+}
+
+void Form::OnTextChanged(size_t i) {
+    HWND edit = windows_[i];
+    const ControlId id = layout_[i].id;
+    const std::wstring text = WindowText(edit);
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    typedCaret_ = int(end);
+    typedLength_ = int(text.size());
+    const std::string utf8 = platform::Narrow(text);
+    Dispatch(Event::TextChanged(id, utf8));
+    // The render puts back the model's text when the edit was refused; it must also show it when
+    // the model kept the same text (so reported no change) while the box shows another one.
+    if (controls_.State(id).text) {
+        rendering_ = true;
+        RenderControl(i);
+        rendering_ = false;
+    }
+    typedCaret_.reset();
+}
+
+LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+    auto* self = reinterpret_cast<Form*>(ref);
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
+    try {
+        const size_t row = self->destroying_ ? self->layout_.size() : self->RowOf(hwnd);
+        if (row < self->layout_.size()) return self->HandleControl(hwnd, row, msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        ReportIf(true, std::string("exception in a control's procedure: ") + e.what());
+    } catch (...) {
+        ReportIf(true, "exception in a control's procedure");
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// The controls whose mouse column asks for more than their kind does.
+LRESULT Form::HandleControl(HWND hwnd, size_t i, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const ControlLayout& row = layout_[i];
+    switch (row.mouse) {
+        case Mouse::kDragSource:
+            return drag_->SourceMessage(hwnd, row.id, msg, wParam, lParam);
+        case Mouse::kClickOnRelease:
+            if (msg == WM_LBUTTONUP) {
+                const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                Dispatch(Event::Click(row.id));
+                return result;
+            }
+            break;
+        case Mouse::kClickOnPress:
+            if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+                const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                Dispatch(msg == WM_LBUTTONDOWN ? Event::Click(row.id) : Event::DoubleClick(row.id));
+                return result;
+            }
+            break;
+        case Mouse::kNone:
+            break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::ControlColours(UINT msg, HDC dc, HWND control) {
+    const size_t i = RowOf(control);
+    const auto byDefault = [&] {
+        return DefWindowProcW(hwnd_, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    };
+    if (i == layout_.size()) return byDefault();
+    const ControlLayout& row = layout_[i];
+    const bool enabled = IsWindowEnabled(control) != FALSE;
+    if (row.kind == ControlKind::kEdit) {
+        // Locked boxes keep the look of text boxes (window colours) rather than greyed statics;
+        // a highlighted box shows the colours of a selected item.
+        const bool lit = highlighted_[i];
+        const int back = lit ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+        SetBkColor(dc, GetSysColor(back));
+        if (enabled)
+            SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        else
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+    }
+    if (row.kind == ControlKind::kLabel) {
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, (row.flags & kBlueText) ? kLineBlue : GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return byDefault();
+}
+
+// The window's own background leaves out the shown controls (frames excepted: they are drawn
+// over it), so that neither the fill nor the lines on it paint over them. The region is made
+// again only when a control was moved, shown or hidden.
+void Form::ClipShownControls(HDC dc) {
+    if (shownControlsStale_) {
+        platform::GdiRegion region(CreateRectRgn(0, 0, 0, 0));
+        for (size_t i = 0; i < layout_.size() && region; ++i) {
+            HWND control = windows_[i];
+            if (layout_[i].kind == ControlKind::kFrame || !control || !IsWindowVisible(control)) continue;
+            RECT r;
+            GetWindowRect(control, &r);
+            MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+            platform::GdiRegion box(CreateRectRgnIndirect(&r));
+            if (box) CombineRgn(region.Get(), region.Get(), box.Get(), RGN_OR);
+        }
+        shownControls_ = std::move(region);
+        shownControlsStale_ = false;
+    }
+    if (shownControls_) ExtSelectClipRgn(dc, shownControls_.Get(), RGN_DIFF);
+}
+
+void Form::Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    ClipShownControls(dc);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    PaintBackground(dc, client);
+    EndPaint(hwnd_, &ps);
+}
+
+void Form::PaintBackground(HDC, const RECT&) {}
+
+std::optional<LRESULT> Form::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+// ---- Keyboard ----
+
+// Arrow keys move through the usable options of a group and select the one they reach, as in
+// every option group; the selection is the model's click on it.
+bool Form::MoveInOptionGroup(size_t i, bool forward) {
+    const std::optional<ControlId> next = controls_.NextInOptionGroup(layout_[i].id, forward);
+    if (!next || *next == layout_[i].id) return true;
+    HWND target = Control(*next);
+    if (!target) return true;
+    movingFocus_ = true;  // a click the system sends for the focus move is not a second one
+    SetFocus(target);
+    movingFocus_ = false;
+    if (!controls_.State(*next).checked) Dispatch(Event::Click(*next));
+    return true;
+}
+
+bool Form::PreTranslate(MSG& msg) {
+    // The tool tips learn of the pointer from here rather than by subclassing every control, whose
+    // every message under Wine would look the subclass up through the Wine server.
+    if (IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size()) RelayToToolTip(toolTips_, msg);
+    if (msg.message == WM_KEYDOWN && IsArrowKey(msg.wParam)) {
+        const size_t i = RowOf(msg.hwnd);
+        if (i < layout_.size() && layout_[i].kind == ControlKind::kOption)
+            return MoveInOptionGroup(i, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+    }
+    // A text box that acts on a press of the mouse is reached from the keyboard too: Space is
+    // the press, Enter the double press (the press, then the double-click, as the mouse gives them).
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_SPACE || msg.wParam == VK_RETURN)) {
+        const size_t i = RowOf(msg.hwnd);
+        if (i < layout_.size() && layout_[i].mouse == Mouse::kClickOnPress) {
+            Dispatch(Event::Click(layout_[i].id));
+            if (msg.wParam == VK_RETURN) Dispatch(Event::DoubleClick(layout_[i].id));
+            return true;
+        }
+    }
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+bool Form::TranslateFormMessage(MSG& msg) {
+    if (!msg.hwnd) return false;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC)) != WindowProc) return false;
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    return form && form->hwnd_ && form->PreTranslate(msg);
+}
+
+int Form::RunMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (TranslateFormMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return int(msg.wParam);
+}
+
+}  // namespace window

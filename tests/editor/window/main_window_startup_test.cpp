@@ -1,0 +1,191 @@
+// Start state, "New" and closing the main window.
+#include "tests/editor/window/main_window_model_fixture.h"
+
+namespace window::test {
+namespace {
+
+using StartupTest = ModelTest;
+
+TEST_F(StartupTest, StartState) {
+    for (const CornerControls& c : kCorners) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text(c.latShown), "?");
+        EXPECT_EQ(Text(c.lonShown), "?");
+        EXPECT_EQ(Text(c.latValue), "0");
+        EXPECT_EQ(Text(c.lonValue), "0");
+        EXPECT_FALSE(Visible(c.latValue));
+        EXPECT_FALSE(Visible(c.lonValue));
+        const bool shown = c.corner == Corner::kNW || c.corner == Corner::kSE;
+        EXPECT_EQ(Visible(c.button), shown);
+        EXPECT_EQ(Visible(c.latShown), shown);
+        EXPECT_EQ(Visible(c.lonShown), shown);
+    }
+    EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
+    EXPECT_EQ(model.Altitude().LastValid(), "?");
+    EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
+    EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
+    EXPECT_TRUE(Checked(ControlId::kOptAction0));
+    EXPECT_FALSE(Checked(ControlId::kOptAction1));
+    EXPECT_TRUE(Checked(ControlId::kOptArea0));
+    EXPECT_FALSE(Checked(ControlId::kOptArea1));
+    EXPECT_EQ(model.Corners().CurrentAction(), Action::kFlatten);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kRectangular);
+    EXPECT_FALSE(Enabled(ControlId::kFrmExcludeType));
+    for (int i = 0; i < kExclTypeCount; ++i) {
+        EXPECT_TRUE(Checked(ExclType(i)));
+        EXPECT_FALSE(Enabled(ExclType(i)));
+    }
+    EXPECT_EQ(Text(ControlId::kLblAction), "Flatten");
+    EXPECT_EQ(Text(ControlId::kLblSeparator), "-");
+    EXPECT_EQ(Text(ControlId::kLblArea), "Rectangular");
+    for (ControlId v : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2}) {
+        EXPECT_FALSE(Checked(v));
+        EXPECT_FALSE(Enabled(v));
+    }
+    for (int i = 0; i <= 10; ++i) {
+        const ControlId slot = i < 10 ? TxtFlatten(i) : ControlId::kTxtExclude;
+        EXPECT_EQ(Text(slot), "");
+        EXPECT_TRUE(controls.State(slot).locked);
+        EXPECT_FALSE(controls.State(slot).highlighted);
+    }
+    EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
+    EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
+    EXPECT_EQ(scenery.SelectedSlot, 99);
+    EXPECT_FALSE(scenery.CfgModified);
+    EXPECT_EQ(scenery.FSVersion, 0);
+    EXPECT_EQ(controls.WidthTwips(), 9675);
+    EXPECT_FALSE(timer.Armed());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(reader.reads, 0);
+}
+
+TEST_F(StartupTest, ChangesAreReportedOncePerControl) {
+    controls.TakeChanged();
+    const uint64_t before = controls.Revision();
+    Click(ControlId::kOptArea1);
+    const std::vector<ControlId> changed = controls.TakeChanged();
+    EXPECT_GT(controls.Revision(), before);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), ControlId::kCmdNE), changed.end());
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), ControlId::kLblArea), 1);
+    EXPECT_TRUE(controls.TakeChanged().empty());
+}
+
+TEST_F(StartupTest, NewWithNothingCapturedResetsWithoutAsking) {
+    controls.SetText(ControlId::kTxtCFGLine, "Exclude=N1 0.00,E1 0.00,N0 0.00,E2 0.00,all");
+    Click(ControlId::kCmdNew);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Text(ControlId::kTxtCFGLine), "NO DATA");
+}
+
+TEST_F(StartupTest, NewAsksWhenAnyValueIsSet) {
+    // The ground altitude alone counts, and so does an empty box.
+    for (const char* altitude : {"1500", ""}) {
+        SCOPED_TRACE(altitude);
+        Type(ControlId::kTxtGndAlt, altitude);
+        dialogs.QueueAnswers({false});
+        Click(ControlId::kCmdNew);
+        EXPECT_EQ(dialogs.TakeShown(),
+                  std::vector<Shown>{Question("This will clear ALL current values, continue?", "Warning")});
+        EXPECT_EQ(Text(ControlId::kTxtGndAlt), altitude);
+    }
+    SetCorner(Corner::kNW, "47.2", "11.5");
+    dialogs.QueueAnswers({true});
+    Click(ControlId::kCmdNew);
+    EXPECT_EQ(dialogs.TakeShown().size(), 1u);
+    EXPECT_EQ(Text(ControlId::kTxtGndAlt), "?");
+    EXPECT_EQ(ShownLat(Corner::kNW), "?");
+    EXPECT_EQ(Text(CornerRow(Corner::kNW).lonValue), "0");
+}
+
+TEST_F(StartupTest, NewKeepsActionShapeAndPanel) {
+    Click(ControlId::kOptArea1);
+    SetCorner(Corner::kNE, "47.21", "11.61");
+    controls.SetWidthTwips(14565);
+    controls.SetText(TxtFlatten(0),
+                     "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94");
+    dialogs.QueueAnswers({true});
+    Click(ControlId::kCmdNew);
+    EXPECT_EQ(model.Corners().CurrentShape(), Shape::kPolygon);
+    EXPECT_TRUE(Visible(ControlId::kCmdNE));
+    EXPECT_EQ(ShownLat(Corner::kNE), "?");
+    EXPECT_EQ(ShownLon(Corner::kNE), "?");
+    EXPECT_EQ(controls.WidthTwips(), 14565);
+    EXPECT_NE(Text(TxtFlatten(0)), "");
+
+    // In Exclude the step buttons come back enabled; the box and the read button do not.
+    Click(ControlId::kOptAction1);
+    SetCorner(Corner::kNW, "47.2", "11.5");
+    dialogs.QueueAnswers({true});
+    Click(ControlId::kCmdNew);
+    EXPECT_EQ(model.Corners().CurrentAction(), Action::kExclude);
+    EXPECT_TRUE(Checked(ExclType(3)));
+    EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt0));
+    EXPECT_TRUE(Enabled(ControlId::kCmdSetGndAlt1));
+    EXPECT_FALSE(Enabled(ControlId::kTxtGndAlt));
+    EXPECT_FALSE(Enabled(ControlId::kCmdGndAlt));
+}
+
+TEST_F(StartupTest, Closing) {
+    struct Case {
+        const char* what;
+        bool modified;
+        std::vector<bool> answers;
+        bool closes;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"No to exit", false, {false}, false, 1},
+        {"Yes to exit, nothing modified", false, {true}, true, 1},
+        {"Yes to exit, keep the edits", true, {true, false}, false, 2},
+        {"Yes to exit, discard the edits", true, {true, true}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenery.CfgModified = c.modified;
+        controls.SetWidthTwips(14565);
+        controls.SetVisible(ControlId::kCmdCFGOff, true);
+        controls.SetEnabled(ControlId::kCmdCFGOff, true);
+        for (bool a : c.answers) dialogs.QueueAnswers({a});
+        EXPECT_EQ(model.OnCloseRequest(), c.closes);
+        const auto shown = dialogs.TakeShown();
+        ASSERT_EQ(shown.size(), c.questions);
+        EXPECT_EQ(shown[0], Question("Are you sure?", "Exiting"));
+        if (c.questions == 2) {
+            EXPECT_EQ(shown[1], Question("Scenery.cfg has been modified. Discard changes?", "Warning"));
+        }
+        EXPECT_EQ(scenery.CfgModified, c.modified && !c.closes);
+        const bool panelClosed = c.answers[0] && c.closes;
+        EXPECT_EQ(controls.WidthTwips(), panelClosed ? 9675 : 14565);
+        EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
+    }
+}
+
+class CountingPort : public BasicSceneryPort {
+public:
+    using BasicSceneryPort::BasicSceneryPort;
+    int clears = 0;
+
+protected:
+    void ClearTable() override { ++clears; }
+};
+
+using PanelTest = ModelTestWith<CountingPort>;
+
+TEST_F(PanelTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
+    controls.SetWidthTwips(10000);
+    controls.SetVisible(ControlId::kCmdCFGOff, true);
+    controls.SetEnabled(ControlId::kCmdCFGOff, true);
+    controls.SetVisible(ControlId::kCmdCFGOn, false);
+    controls.TakeWidthSteps();
+    Click(ControlId::kCmdCFGOff);
+    EXPECT_EQ(scenery.clears, 1);
+    EXPECT_EQ(controls.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
+    EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
+    EXPECT_FALSE(Enabled(ControlId::kCmdCFGOff));
+    EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
+    EXPECT_TRUE(Enabled(ControlId::kCmdCFGOn));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+}  // namespace
+}  // namespace window::test
