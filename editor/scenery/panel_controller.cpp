@@ -153,7 +153,10 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
             std::string& value = area.values[size_t(column.pos)];
             switch (column.source) {
                 case Source::kFileValue:
-                    value = file.GetString(area.section, column.key);
+                    // Slot values are written back by a save: they are kept whole, also beyond
+                    // the 4095 characters of a profile read.
+                    value = column.slot >= 0 ? file.GetWholeString(area.section, column.key)
+                                             : file.GetString(area.section, column.key);
                     break;
                 case Source::kActivePic:
                     value = file.GetString(area.section, "Active") == "TRUE" ? "A" : "";

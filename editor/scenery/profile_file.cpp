@@ -35,6 +35,13 @@ std::string BufferedValue(std::string_view value) {
     return std::string(value.substr(0, kMaxValueChars));
 }
 
+// A value with one pair of enclosing quotes of the same kind removed, and nothing cut.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace
 
 std::string FoldCase(std::string_view text) {
@@ -207,6 +214,14 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
     const Line* line = found->FindKey(Trim(key));
     if (!line || !line->hasValue) return {};
     return BufferedValue(line->value);
+}
+
+std::string ProfileFile::GetWholeString(std::string_view section, std::string_view key) const {
+    const Section* found = FindSection(Trim(section));
+    if (!found) return {};
+    const Line* line = found->FindKey(Trim(key));
+    if (!line || !line->hasValue) return {};
+    return std::string(Unquoted(line->value));
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -42,6 +42,9 @@ public:
 
     // GetPrivateProfileStringA(section, key, "", buffer of 4096, file): "" when absent.
     std::string GetString(std::string_view section, std::string_view key) const;
+    // The same value whole: not cut to the buffer, so that a value longer than 4095 characters
+    // can be written back as it was read.
+    std::string GetWholeString(std::string_view section, std::string_view key) const;
 
     // WritePrivateProfileStringA(section, key, value, file) as Windows does it: only the line
     // written changes or one line is inserted; every other byte stays.

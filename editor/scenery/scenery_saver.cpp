@@ -106,11 +106,14 @@ std::string BackupName(std::string_view folder, uint32_t n) {
 std::string DropEmptySlotLines(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
+    // Lines end as the profile reader ends them: at CR LF, at LF and at a CR alone.
     while (!bytes.empty()) {
-        const size_t lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        const size_t end = bytes.find_first_of("\r\n");
+        const std::string_view line = bytes.substr(0, end);
+        size_t next = bytes.size();
+        if (end != std::string_view::npos)
+            next = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        bytes.remove_prefix(next);
         if (IsSlotKeyLine(line)) continue;
         out.append(line);
         out.append("\r\n");

@@ -54,8 +54,8 @@ std::string BackupName(std::string_view folder, uint32_t n);
 // "<slot key>=" and ends every line with CR LF.
 std::string SavedBytes(std::string bytes, std::span<const SaveRow> rows);
 
-// The line pass alone: lines end at LF (a CR before it belongs to the line end); every kept line
-// is written with CR LF; a line that is exactly a slot key and "=" is dropped.
+// The line pass alone: lines end at CR LF, LF or a CR alone, as the profile reader splits them;
+// every kept line is written with CR LF; a line that is exactly a slot key and "=" is dropped.
 std::string DropEmptySlotLines(std::string_view bytes);
 
 // The steps of a save that can fail, for the failure notice.

@@ -69,6 +69,41 @@ TEST_F(SaveThroughPanelTest, AFailedSaveKeepsTheEditsUntilTheCauseIsGone) {
     EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk[1].CFG"), kBefore);
 }
 
+// What the file holds beyond the usual survives a load, an edit of its area and a save: line ends
+// of a CR alone, and a value longer than the 4095 characters of a profile read.
+TEST_F(SaveThroughPanelTest, CrOnlyLineEndsAndLongValuesSurviveAnEdit) {
+    const std::string longValue = "100," + std::string(5000, 'N');
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+        std::string slot0;  // Flatten.0 as loaded again
+    };
+    const Case cases[] = {
+        {"CR-only line ends", "[General]\rTitle=FS\r\r[Area.001]\rTitle=Field\rLayer=1\rFlatten.0=900,a\rExclude=x,y\r",
+         "[General]\r\nTitle=FS\r\n\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nFlatten.0=900,a\r\nExclude=x,y\r\n"
+         "Flatten.1=" +
+             kLine.substr(10) + "\r\n",
+         "900,a"},
+        {"a value of 5004 characters",
+         "[General]\r\nTitle=FS\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nFlatten.0=" + longValue + "\r\n",
+         "[General]\r\nTitle=FS\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nFlatten.0=" + longValue +
+             "\r\nFlatten.1=" + kLine.substr(10) + "\r\n",
+         longValue},
+    };
+    for (const Case& c : cases) {
+        files.PutFile(kScenery, c.before);
+        files.Remove("C:\\FS9\\SCENERY_Vornalk.CFG");
+        panel.LoadSceneryFile("C:\\FS9", 9);
+        ASSERT_EQ(panel.Table().Rows().size(), 1u) << c.what;
+        Edit();
+        Save();
+        EXPECT_EQ(files.File(kScenery), c.after) << c.what;
+        EXPECT_FALSE(panel.CfgModified()) << c.what;
+        EXPECT_EQ(panel.Table().Rows()[0].Slot(0), c.slot0) << c.what << ": loaded whole again";
+    }
+}
+
 TEST_F(SaveThroughPanelTest, NothingChangedAndNoTouchNoFile) {
     panel.CmdSave(saver);
     EXPECT_EQ(dialogs.shown().back(), (Shown{Kind::kNotice, "Nothing has changed", "Saving SCENERY.CFG"}));
