@@ -89,6 +89,15 @@ public:
     virtual FileStatus Replace(std::string_view source, std::string_view target) = 0;
 
     virtual FileStatus Remove(std::string_view path) = 0;
+
+    // Gives `source` the name `target` in one step, within one folder, and never replaces
+    // anything: a file of that name makes it fail with kExists and both stay as they were.
+    virtual FileStatus Rename(std::string_view source, std::string_view target) = 0;
+
+    // Whether Replace(..., `path`) could put another file in the place of `path` now: the file is
+    // there, has no read-only attribute and opens with the access a replacement needs (no other
+    // program holds it open without letting it be replaced, and the folder lets it go).
+    virtual FileStatus CheckReplaceable(std::string_view path) = 0;
 };
 
 }  // namespace platform

@@ -227,4 +227,28 @@ FileStatus FakeFileSystem::Remove(std::string_view path) {
     return Record(Op::kRemove, path, {}, FileStatus::Ok());
 }
 
+FileStatus FakeFileSystem::Rename(std::string_view source, std::string_view target) {
+    if (auto fault = InjectedFault(Op::kRename)) return Record(Op::kRename, source, target, std::move(*fault));
+    const std::string from = Key(source);
+    const std::string to = Key(target);
+    if (FileStatus s = Check(source, true); !s.ok()) return Record(Op::kRename, source, target, std::move(s));
+    if (!files_.contains(from)) return Record(Op::kRename, source, target, Error(FileErrorKind::kNotFound));
+    if (FileStatus s = Check(target, true); !s.ok()) return Record(Op::kRename, source, target, std::move(s));
+    if (files_.contains(to) || folders_.contains(to))
+        return Record(Op::kRename, source, target, Error(FileErrorKind::kExists));
+    Entry moved = std::move(files_[from]);
+    files_.erase(from);
+    moved.name = std::string(target);
+    files_[to] = std::move(moved);
+    return Record(Op::kRename, source, target, FileStatus::Ok());
+}
+
+FileStatus FakeFileSystem::CheckReplaceable(std::string_view path) {
+    if (auto fault = InjectedFault(Op::kCheckReplaceable))
+        return Record(Op::kCheckReplaceable, path, {}, std::move(*fault));
+    if (FileStatus s = Check(path, true); !s.ok()) return Record(Op::kCheckReplaceable, path, {}, std::move(s));
+    if (!files_.contains(Key(path))) return Record(Op::kCheckReplaceable, path, {}, Error(FileErrorKind::kNotFound));
+    return Record(Op::kCheckReplaceable, path, {}, FileStatus::Ok());
+}
+
 }  // namespace platform

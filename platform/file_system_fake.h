@@ -18,11 +18,11 @@ namespace platform {
 
 class FakeFileSystem : public FileSystem {
 public:
-    enum class Op : uint8_t { kExists, kReadAll, kWriteAll, kReplace, kRemove, kCount };
+    enum class Op : uint8_t { kExists, kReadAll, kWriteAll, kReplace, kRemove, kRename, kCheckReplaceable, kCount };
     struct Call {
         Op op;
         std::string path;
-        std::string target;  // Replace only
+        std::string target;  // Replace and Rename only
         FileErrorKind result;
         bool operator==(const Call&) const = default;
     };
@@ -32,6 +32,8 @@ public:
     FileStatus WriteAll(std::string_view path, std::string_view bytes, Create mode) override;
     FileStatus Replace(std::string_view source, std::string_view target) override;
     FileStatus Remove(std::string_view path) override;
+    FileStatus Rename(std::string_view source, std::string_view target) override;
+    FileStatus CheckReplaceable(std::string_view path) override;
 
     // The folder and every folder above it.
     void AddFolder(std::string_view path);

@@ -168,4 +168,26 @@ FileStatus HostFileSystem::Remove(std::string_view path) {
     return FileStatus::Ok();
 }
 
+FileStatus HostFileSystem::Rename(std::string_view source, std::string_view target) {
+    const fs::path from = HostPath(source);
+    const fs::path to = HostPath(target);
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        return FromError(ec, fs::exists(from, ignored) ? to : from);
+    }
+    fs::remove(from, ec);
+    if (ec) return FromError(ec, from);
+    return FileStatus::Ok();
+}
+
+FileStatus HostFileSystem::CheckReplaceable(std::string_view path) {
+    const fs::path p = HostPath(path);
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return FromError(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory), p);
+    if (IsReadOnly(p)) return ReadOnlyFailure();
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

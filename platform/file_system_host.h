@@ -19,6 +19,10 @@ public:
     FileStatus WriteAll(std::string_view path, std::string_view bytes, Create mode) override;
     FileStatus Replace(std::string_view source, std::string_view target) override;
     FileStatus Remove(std::string_view path) override;
+    // A hard link under the new name, then the old name removed: the link fails when the name is
+    // taken, so nothing is replaced.
+    FileStatus Rename(std::string_view source, std::string_view target) override;
+    FileStatus CheckReplaceable(std::string_view path) override;
 
     // The host path that `path` names: the existing file or folder of that name in any letter
     // case, else the path as written.

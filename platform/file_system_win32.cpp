@@ -197,4 +197,24 @@ FileStatus Win32FileSystem::Remove(std::string_view path) {
     return FileStatus::Ok();
 }
 
+FileStatus Win32FileSystem::Rename(std::string_view source, std::string_view target) {
+    const std::wstring from = WidePath(source);
+    const std::wstring to = WidePath(target);
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) return StatusOf(code, from);
+        return StatusOf(code, to);
+    }
+    return FileStatus::Ok();
+}
+
+FileStatus Win32FileSystem::CheckReplaceable(std::string_view path) {
+    const std::wstring wide = WidePath(path);
+    if (HasReadOnlyAttribute(wide)) return StatusOf(ERROR_ACCESS_DENIED, wide);
+    FileHandle file(CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LastError(wide);
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

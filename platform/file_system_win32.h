@@ -23,6 +23,11 @@ public:
     // folder. A read-only target is refused before the move.
     FileStatus Replace(std::string_view source, std::string_view target) override;
     FileStatus Remove(std::string_view path) override;
+    // MoveFileExW with MOVEFILE_WRITE_THROUGH and without MOVEFILE_REPLACE_EXISTING.
+    FileStatus Rename(std::string_view source, std::string_view target) override;
+    // The read-only attribute, then an opening for deletion with every kind of sharing allowed:
+    // what MoveFileExW needs of the file it replaces.
+    FileStatus CheckReplaceable(std::string_view path) override;
 
     // The UTF-16 path the W functions are given for `path`.
     static std::wstring WidePath(std::string_view path);

@@ -64,7 +64,7 @@ inline std::vector<scenery::SaveRow> SaveRows999() {
     for (int n = kSaveAreas; n >= 1; --n) {
         char section[16];
         std::snprintf(section, sizeof section, "Area.%03d", n);
-        scenery::SaveRow row{section, "NO", {}};
+        scenery::SaveRow row{section, "NO", {}, {}};
         if (n % 3 == 0) {
             row.slots[0] = std::to_string(1000 + n) + "," + CornerList(n);
             row.slots[1] = std::to_string(900 + n) + "," + CornerList(n + 1);
@@ -111,6 +111,7 @@ template <typename FileSystemType>
 void RegisterSave(const std::string& suffix) {
     static const std::string kOriginal = SceneryFile999();
     static const std::vector<scenery::SaveRow> kRows = SaveRows999();
+    static const scenery::FileDigest kLoaded = scenery::DigestOf(kOriginal);
     const std::string name = "ScenerySave/TenChanged" + suffix;
 
     benchmark::RegisterBenchmark((name + "/Floor").c_str(), [](benchmark::State& state) {
@@ -145,7 +146,7 @@ void RegisterSave(const std::string& suffix) {
             files.WriteAll(scenery, kOriginal, platform::FileSystem::Create::kReplace);
             files.Remove(backup);
             state.ResumeTiming();
-            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows)) {
+            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows, kLoaded)) {
                 state.SkipWithError("save failed");
                 break;  // no more timing calls after an error
             }

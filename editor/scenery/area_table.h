@@ -89,12 +89,22 @@ static_assert(ColumnsInOrder(), "kColumns: row i at position i; slot columns 10-
 inline constexpr std::string_view kYes = "YES";
 inline constexpr std::string_view kNo = "NO";
 
+// What a load read of one area's section: a save finds the section as it was, or knows that
+// another program changed it. Slot values are in slot order, whole.
+struct AreaSnapshot {
+    std::string title;
+    std::string layer;  // the Layer value as read, not as a number
+    std::array<std::string, size_t(kSlotCount)> slots;
+    bool operator==(const AreaSnapshot&) const = default;
+};
+
 // One area: its section name (the row's key) and its 22 values; values[0] is the Title, the
 // row's text. Values are scenery.cfg's bytes as read (single-byte text in the system code page,
 // not UTF-8): the window converts them with the code page when it shows them.
 struct AreaRow {
     std::string section;
     std::array<std::string, kColumnCount> values;
+    AreaSnapshot loaded;  // the section as the load read it
 
     const std::string& Title() const { return values[kTitleColumn]; }
     const std::string& Slot(int slot) const { return values[SlotColumn(slot)]; }

@@ -127,6 +127,7 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
         return;
     }
     tableFolder_ = std::string(folder);
+    tableDigest_ = DigestOf(file.Bytes());
     cfgModified_ = false;
     for (SlotState& slot : slots_) slot = {std::string(), false, slot.highlighted};
     table_.SetEnabled(false);
@@ -177,6 +178,7 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
                     break;  // "NO" from the first pass
             }
         }
+        area.loaded = ReadAreaSnapshot(file, area.section);
         if (layer == highest) table_.Select(row);
     }
     table_.Sort();
@@ -323,6 +325,7 @@ std::vector<SaveRow> PanelController::SaveRows() const {
         row.section = area.section;
         row.modified = area.Modified();
         for (int slot = 0; slot < kSlotCount; ++slot) row.slots[size_t(slot)] = area.Slot(slot);
+        row.loaded = area.loaded;
     }
     return rows;
 }
@@ -331,7 +334,7 @@ SaveFolders PanelController::Folders() const { return {fsVersion_, FSPath2000(),
 
 void PanelController::CmdSave(SceneryFileSaver& saver) {
     const std::vector<SaveRow> rows = SaveRows();
-    const SceneryFileSaver::Result result = saver.CmdSave(cfgModified_, Folders(), rows);
+    const SceneryFileSaver::Result result = saver.CmdSave(cfgModified_, Folders(), rows, tableDigest_);
     if (result.outcome == SaveOutcome::kSaved) LoadSceneryFile(result.folder, fsVersion_);
 }
 

@@ -1,9 +1,12 @@
-// The save: backup first (written, flushed and read back), the new bytes built in memory from the
-// file as it is on disk now, then a temporary file in the same folder that replaces scenery.cfg
-// in one step. Nothing before that step changes scenery.cfg, and that step either happens or not.
+// The save: the file read and checked (the edits still fit it, it can be replaced), the backup
+// (written under the temporary name, flushed, read back, then given its name), the new bytes
+// built in memory from the file as it is on disk now, then the temporary file in the same folder
+// replacing scenery.cfg in one step. Nothing before that step changes scenery.cfg, and that step
+// either happens or not.
 #include "editor/scenery/scenery_saver.h"
 
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "editor/scenery/profile_file.h"
@@ -39,10 +42,13 @@ struct StepText {
 inline constexpr std::array<StepText, size_t(SaveStep::kCount)> kStepTexts{{
     {SaveStep::kFindBackupName, "looking for a free backup name"},
     {SaveStep::kReadScenery, "reading the file"},
+    {SaveStep::kCheckScenery, "checking that the file can be replaced"},
     {SaveStep::kWriteBackup, "writing the backup copy"},
     {SaveStep::kCheckBackup, "checking the backup copy"},
+    {SaveStep::kNameBackup, "giving the backup copy its name"},
     {SaveStep::kWriteTemporary, "writing the new contents to a temporary file"},
     {SaveStep::kReplaceScenery, "putting the new contents in place of the old ones"},
+    {SaveStep::kMemory, "making room in memory for the file"},
 }};
 constexpr bool StepTextsInOrder() {
     for (size_t i = 0; i < kStepTexts.size(); ++i)
@@ -95,7 +101,34 @@ FileStatus BackupMismatch() {
     return {FileErrorKind::kOther, 0, "The backup copy read back differs from SCENERY.CFG."};
 }
 
+FileStatus OutOfMemory() { return {FileErrorKind::kOther, 0, "There is not enough memory."}; }
+
+// Areas named in a notice: at most this many, then how many more.
+constexpr size_t kNamedAreas = 10;
+
+constexpr std::string_view kGeneralSection = "General";
+
 }  // namespace
+
+AreaSnapshot ReadAreaSnapshot(const ProfileFile& file, std::string_view section) {
+    AreaSnapshot area;
+    area.title = file.GetString(section, "Title");
+    area.layer = file.GetString(section, "Layer");
+    for (size_t i = 0; i < kSavedSlotCount; ++i) area.slots[i] = file.GetWholeString(section, kSavedSlotKeys[i]);
+    return area;
+}
+
+FileDigest DigestOf(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+    return {uint64_t(bytes.size()), hash};
+}
+
+SceneryFileSaver::SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs)
+    : SceneryFileSaver(files, dialogs, []() -> const platform::CodePage& {
+          static const platform::Latin1CodePage latin1;
+          return latin1;
+      }()) {}
 
 std::string BackupName(std::string_view folder, uint32_t n) {
     std::string name(folder);
@@ -131,7 +164,7 @@ std::string SavedBytes(std::string bytes, std::span<const SaveRow> rows) {
 }
 
 SceneryFileSaver::Result SceneryFileSaver::CmdSave(bool cfgModified, const SaveFolders& folders,
-                                                   std::span<const SaveRow> rows) {
+                                                   std::span<const SaveRow> rows, const FileDigest& loaded) {
     if (!cfgModified) {
         dialogs_.Notify("Nothing has changed", kSaveTitle);
         return {SaveOutcome::kNothingChanged, {}};
@@ -139,14 +172,51 @@ SceneryFileSaver::Result SceneryFileSaver::CmdSave(bool cfgModified, const SaveF
     if (!dialogs_.AskYesNo("Are you sure?", kSaveTitle)) return {SaveOutcome::kDeclined, {}};
     const std::string* folder = FolderOf(folders);
     if (folder == nullptr) return {SaveOutcome::kNoVersion, {}};
-    const bool saved = SaveSceneryFile(*folder, folders.fsVersion, rows);
+    const bool saved = SaveSceneryFile(*folder, folders.fsVersion, rows, loaded);
     return {saved ? SaveOutcome::kSaved : SaveOutcome::kFailed, *folder};
 }
 
 bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]] int version,
-                                       std::span<const SaveRow> rows) {
+                                       std::span<const SaveRow> rows, const FileDigest& loaded) {
+    const std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
+    try {
+        return Save(folder, rows, loaded);
+    } catch (const std::bad_alloc&) {
+        // Nothing has replaced scenery.cfg: the failure came before the last step or in it.
+        files_.Remove(temporary);
+        const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
+        return Fail(SaveStep::kMemory, scenery, scenery, OutOfMemory());
+    }
+}
+
+bool SceneryFileSaver::Prepare(const std::string& scenery, std::span<const SaveRow> rows, const FileDigest& loaded,
+                               std::string& bytes) {
+    if (FileStatus s = files_.ReadAll(scenery, bytes); !s.ok())
+        return Fail(SaveStep::kReadScenery, scenery, scenery, s);
+    if (DigestOf(bytes) != loaded) {
+        // Another program wrote the file after the load: the edits may go in only where the
+        // sections they change are still as the load read them.
+        const ProfileFile now(bytes);
+        if (!now.SectionHasEntries(kGeneralSection))
+            return ChangedOutside(scenery, bytes.empty() ? "it is empty" : "it has no [General] section with entries",
+                                  {});
+        std::vector<const SaveRow*> changed;
+        for (const SaveRow& row : rows)
+            if (row.modified == "YES" && ReadAreaSnapshot(now, row.section) != row.loaded) changed.push_back(&row);
+        if (!changed.empty()) return ChangedOutside(scenery, {}, changed);
+    }
+    if (FileStatus s = files_.CheckReplaceable(scenery); !s.ok())
+        return Fail(SaveStep::kCheckScenery, scenery, scenery, s);
+    return true;
+}
+
+bool SceneryFileSaver::Save(std::string_view folder, std::span<const SaveRow> rows, const FileDigest& loaded) {
     const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
     const std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
+
+    // A save that cannot succeed makes no backup: the checks come first.
+    std::string old;
+    if (!Prepare(scenery, rows, loaded, old)) return false;
 
     // The first name not taken; backups that are there are never touched.
     std::string backup;
@@ -161,40 +231,57 @@ bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]]
                         {FileErrorKind::kExists, 0, "Every backup name is taken."});
     }
     dialogs_.Notify("Old SCENERY.CFG will be renamed in " + backup, kSaveTitle);
+    // The notice may have stood for a while: the file as it is now, checked again.
+    if (!Prepare(scenery, rows, loaded, old)) return false;
 
-    std::string old;
-    if (FileStatus s = files_.ReadAll(scenery, old); !s.ok()) return Fail(SaveStep::kReadScenery, scenery, scenery, s);
-
-    if (FileStatus s = files_.WriteAll(backup, old, platform::FileSystem::Create::kNew); !s.ok()) {
-        // Only a copy this save began may go; a name someone else took meanwhile stays theirs.
-        if (s.kind != FileErrorKind::kExists) files_.Remove(backup);
-        return Fail(SaveStep::kWriteBackup, backup, scenery, s);
-    }
+    // The backup: a complete copy under the temporary name first, then its own name. A kill at any
+    // moment leaves at most a stray temporary file, never a partial backup.
+    const auto dropTemporary = [&](SaveStep step, std::string_view file, const FileStatus& s) {
+        std::string afterwards;
+        if (FileStatus removed = files_.Remove(temporary); !removed.ok() && removed.kind != FileErrorKind::kNotFound)
+            afterwards = "The temporary file " + temporary + " could not be removed: " + removed.reason;
+        return Fail(step, file, scenery, s, afterwards);
+    };
+    if (FileStatus s = files_.WriteAll(temporary, old, platform::FileSystem::Create::kReplace); !s.ok())
+        return dropTemporary(SaveStep::kWriteBackup, temporary, s);
     {
         std::string copy;
-        FileStatus s = files_.ReadAll(backup, copy);
-        if (s.ok() && copy != old) {
-            files_.Remove(backup);  // a wrong copy is no backup
-            s = BackupMismatch();
-        }
-        if (!s.ok()) return Fail(SaveStep::kCheckBackup, backup, scenery, s);
+        FileStatus s = files_.ReadAll(temporary, copy);
+        if (s.ok() && copy != old) s = BackupMismatch();  // a wrong copy is no backup
+        if (!s.ok()) return dropTemporary(SaveStep::kCheckBackup, temporary, s);
     }
+    if (FileStatus s = files_.Rename(temporary, backup); !s.ok())
+        return dropTemporary(SaveStep::kNameBackup, backup, s);
 
     const std::string saved = SavedBytes(std::move(old), rows);
-    FileStatus s = files_.WriteAll(temporary, saved, platform::FileSystem::Create::kReplace);
-    SaveStep step = SaveStep::kWriteTemporary;
-    std::string_view failedFile = temporary;
-    if (s.ok()) {
-        s = files_.Replace(temporary, scenery);
-        step = SaveStep::kReplaceScenery;
-        failedFile = scenery;
-    }
-    if (s.ok()) return true;
+    if (FileStatus s = files_.WriteAll(temporary, saved, platform::FileSystem::Create::kReplace); !s.ok())
+        return dropTemporary(SaveStep::kWriteTemporary, temporary, s);
+    if (FileStatus s = files_.Replace(temporary, scenery); !s.ok())
+        return dropTemporary(SaveStep::kReplaceScenery, scenery, s);
+    return true;
+}
 
-    std::string afterwards;
-    if (FileStatus removed = files_.Remove(temporary); !removed.ok() && removed.kind != FileErrorKind::kNotFound)
-        afterwards = "The temporary file " + temporary + " could not be removed: " + removed.reason;
-    return Fail(step, failedFile, scenery, s, afterwards);
+bool SceneryFileSaver::ChangedOutside(const std::string& scenery, std::string_view notScenery,
+                                      const std::vector<const SaveRow*>& changed) {
+    std::string text = "SCENERY.CFG was not saved: another program has changed it since it was opened here";
+    if (!notScenery.empty()) {
+        text += ", and it is no longer a scenery.cfg file: ";
+        text += notScenery;
+        text += ".";
+    } else {
+        text += ".\n\nAreas changed since then:";
+        for (size_t i = 0; i < changed.size() && i < kNamedAreas; ++i)
+            text += "\n" + changed[i]->section + " \"" + codePage_.ToUtf8(changed[i]->loaded.title) + "\"";
+        if (changed.size() > kNamedAreas) text += "\nand " + std::to_string(changed.size() - kNamedAreas) + " more";
+    }
+    text += "\n\nFile: ";
+    text += scenery;
+    text += "\n\n";
+    text += scenery;
+    text += " has not been changed and no backup was made. The edits are kept in the table: open the file again "
+            "(close the scenery panel and open it) to see it as it is now, then make them again.";
+    dialogs_.Notify(text, kSaveTitle);
+    return false;
 }
 
 bool SceneryFileSaver::Fail(SaveStep step, std::string_view file, std::string_view sceneryPath,

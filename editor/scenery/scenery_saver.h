@@ -3,9 +3,12 @@
 // read at save time, the pass that drops slot lines without value, and the new contents put in
 // place of the old in one step through a temporary file in the same folder.
 //
-// scenery.cfg holds at every moment either all its old bytes or all its new ones. A failing step
-// stops the save with one notice that names the file, the step and the system's reason; the
-// caller then keeps the table's edits and its changed mark, so the user can save again.
+// scenery.cfg holds at every moment either all its old bytes or all its new ones, and a backup
+// name only ever holds a complete copy (written under the temporary name, read back, then given
+// the backup name without replacing anything). When another program changed the file after the
+// load, the edits go in only if every changed area's section still holds what the load read.
+// A failing step stops the save with one notice that names the file, the step and the system's
+// reason; the caller then keeps the table's edits and its changed mark, so the user can save again.
 #pragma once
 
 #include <array>
@@ -14,7 +17,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "editor/scenery/area_table.h"
+#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 
@@ -32,7 +38,22 @@ struct SaveRow {
     std::string section;   // the row's key: the name of its [Area.nnn] section
     std::string modified;  // the row's Modified column; only a row marked exactly "YES" is written
     std::array<std::string, kSavedSlotCount> slots;  // values in kSavedSlotKeys order; "" = no key
+    AreaSnapshot loaded;                             // the section as the load read it
 };
+
+class ProfileFile;
+
+// The area's section as the loader reads it: Title and Layer as the profile functions give them,
+// the slot values whole.
+AreaSnapshot ReadAreaSnapshot(const ProfileFile& file, std::string_view section);
+
+// The file's bytes in brief, to tell whether they are still those of the load.
+struct FileDigest {
+    uint64_t size = 0;
+    uint64_t hash = 0;  // 64-bit FNV-1a of the bytes
+    bool operator==(const FileDigest&) const = default;
+};
+FileDigest DigestOf(std::string_view bytes);
 
 // The simulator folders of the scenery panel's state.
 struct SaveFolders {
@@ -62,10 +83,13 @@ std::string DropEmptySlotLines(std::string_view bytes);
 enum class SaveStep : uint8_t {
     kFindBackupName,
     kReadScenery,
+    kCheckScenery,
     kWriteBackup,
     kCheckBackup,
+    kNameBackup,
     kWriteTemporary,
     kReplaceScenery,
+    kMemory,
     kCount
 };
 
@@ -79,7 +103,10 @@ enum class SaveOutcome : uint8_t {
 
 class SceneryFileSaver {
 public:
-    SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs) : files_(files), dialogs_(dialogs) {}
+    // Area titles in notices are scenery.cfg's bytes, shown through `codePage` (Latin-1 unless told).
+    SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs);
+    SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs, const platform::CodePage& codePage)
+        : files_(files), dialogs_(dialogs), codePage_(codePage) {}
 
     struct Result {
         SaveOutcome outcome;
@@ -87,19 +114,31 @@ public:
         bool operator==(const Result&) const = default;
     };
 
-    // `cmdSave` click. On kSaved the caller runs LoadSceneryFile(folder, FSVersion), which clears
-    // CfgModified; on every other outcome the table and CfgModified stay as they are.
-    Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows);
+    // `cmdSave` click. `loaded` is the digest of the bytes the table was loaded from. On kSaved
+    // the caller runs LoadSceneryFile(folder, FSVersion), which clears CfgModified; on every other
+    // outcome the table and CfgModified stay as they are.
+    Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows,
+                   const FileDigest& loaded);
 
     // `SaveSceneryFile`: true when scenery.cfg now holds the saved areas. The version is not used.
-    bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows);
+    // When the file's bytes are no longer those of `loaded`, every "YES" row's section must still
+    // hold the row's `loaded` snapshot, or nothing is written.
+    bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows, const FileDigest& loaded);
 
 private:
+    bool Save(std::string_view folder, std::span<const SaveRow> rows, const FileDigest& loaded);
+    // Reads scenery.cfg into `bytes` and checks that the save may go ahead: the edits still fit
+    // the file, and the file can be replaced. False when a notice has said why not.
+    bool Prepare(const std::string& scenery, std::span<const SaveRow> rows, const FileDigest& loaded,
+                 std::string& bytes);
+    bool ChangedOutside(const std::string& scenery, std::string_view notScenery,
+                        const std::vector<const SaveRow*>& changed);
     bool Fail(SaveStep step, std::string_view file, std::string_view sceneryPath, const platform::FileStatus& status,
               std::string_view afterwards = {});
 
     platform::FileSystem& files_;
     platform::Dialogs& dialogs_;
+    const platform::CodePage& codePage_;
 };
 
 }  // namespace scenery

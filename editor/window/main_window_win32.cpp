@@ -67,7 +67,7 @@ public:
           timer_(nullptr, kDragTimerId),
           reader_(reader),
           fileBytes_(files_),
-          saver_(files_, dialogs_),
+          saver_(files_, dialogs_, codePage_),
           list_(codePage_, [this](const Event& e) { Dispatch(e); }),
           scenery_(controls_, registry_, fileBytes_, dialogs_, saver_, codePage_, *this),
           model_(controls_, dialogs_, timer_, reader_, scenery_) {}

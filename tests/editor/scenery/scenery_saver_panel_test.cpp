@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/scenery/profile_file.h"
 #include "editor/scenery/scenery_saver.h"
 #include "tests/editor/scenery/panel_fixture.h"
 
@@ -61,12 +62,43 @@ TEST_F(SaveThroughPanelTest, AFailedSaveKeepsTheEditsUntilTheCauseIsGone) {
     EXPECT_EQ(lake().Slot(1), kLine.substr(10));
     EXPECT_EQ(dialogs.shown().back().title, "Saving SCENERY.CFG");
     EXPECT_NE(dialogs.shown().back().text.find("read-only"), std::string::npos);
+    EXPECT_TRUE(files.FilesIn("C:\\FS9") == std::vector<std::string>{"scenery.cfg"}) << "no backup, no temporary file";
 
     files.SetReadOnly(kScenery, false);
     Save();
     EXPECT_FALSE(panel.CfgModified());
     EXPECT_NE(files.File(kScenery)->find("Flatten.1=" + kLine.substr(10) + "\r\n"), std::string::npos);
-    EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk[1].CFG"), kBefore);
+    EXPECT_EQ(files.File("C:\\FS9\\SCENERY_Vornalk.CFG"), kBefore);
+}
+
+// The table keeps what it loaded: a change another program made elsewhere in the file survives
+// the save; a change to the edited area stops it, and the edits stay for the user.
+TEST_F(SaveThroughPanelTest, ChangesMadeOutsideSinceTheLoad) {
+    Edit();
+    std::string theirs = kBefore;
+    theirs.replace(theirs.find("Title=Field"), 11, "Title=Their Field");
+    files.PutFile(kScenery, theirs);
+    Save();
+    EXPECT_FALSE(panel.CfgModified());
+    const scenery::ProfileFile saved(*files.File(kScenery));
+    EXPECT_EQ(saved.GetString("Area.001", "Title"), "Their Field");
+    EXPECT_EQ(saved.GetString("Area.002", "Flatten.1"), kLine.substr(10));
+
+    // Loaded again from the saved file; now the edited area gets a Flatten.1 from outside.
+    SelectRow("Area.002");
+    panel.OnSlotDrop(5, kLine);
+    const std::string before = *files.File(kScenery);
+    std::string added = before;
+    added.replace(added.find("Flatten.1="), 10, "Flatten.2=9,z\r\nFlatten.1=");
+    files.PutFile(kScenery, added);
+    dialogs.Clear();
+    Save();
+    EXPECT_EQ(files.File(kScenery), added);
+    EXPECT_EQ(files.FilesIn("C:\\FS9"), (std::vector<std::string>{"scenery.cfg", "SCENERY_Vornalk.CFG"}));
+    EXPECT_TRUE(panel.CfgModified());
+    EXPECT_EQ(panel.Table().Rows()[panel.Table().Find("Area.002").value()].Modified(), "YES");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_NE(dialogs.shown()[1].text.find("\nArea.002 \"Lake\"\n"), std::string::npos) << dialogs.shown()[1].text;
 }
 
 // What the file holds beyond the usual survives a load, an edit of its area and a save: line ends

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ const std::string kOriginal = std::string() +
 constexpr const char* kExcludeValue = "N47 12.34,E11 32.94,N47 6.00,E11 36.00,1,0,0,1";
 
 SaveRow Row(std::string section, std::string modified, std::vector<std::string> flatten, std::string exclude = {}) {
-    SaveRow row{std::move(section), std::move(modified), {}};
+    SaveRow row{std::move(section), std::move(modified), {}, {}};
     for (size_t i = 0; i < flatten.size(); ++i) row.slots[i] = std::move(flatten[i]);
     row.slots[10] = std::move(exclude);
     return row;
@@ -156,9 +157,22 @@ protected:
         folders_.fsPath2000 = "D:\\FS2000";
     }
 
-    scenery::SceneryFileSaver::Result Save(const std::vector<SaveRow>& rows) {
+    // The folder a save of the present FSVersion writes to.
+    std::string SavedFolder() const {
+        if (folders_.fsVersion == 8) return folders_.fsPath2002;
+        if (folders_.fsVersion == 7) return folders_.fsPath2000;
+        return kFolder;
+    }
+    // A save of a table loaded from `loadedBytes`: by default the file as it is now, as after
+    // the reload that follows every save.
+    scenery::SceneryFileSaver::Result Save(std::vector<SaveRow> rows,
+                                           const std::optional<std::string>& loadedBytes = std::nullopt) {
+        const std::string loaded = loadedBytes ? *loadedBytes
+                                               : files_.File(SavedFolder() + "\\SCENERY.CFG").value_or(std::string());
+        const scenery::ProfileFile file(loaded);
+        for (SaveRow& row : rows) row.loaded = scenery::ReadAreaSnapshot(file, row.section);
         dialogs_.QueueAnswers({true});
-        return saver_.CmdSave(true, folders_, rows);
+        return saver_.CmdSave(true, folders_, rows, scenery::DigestOf(loaded));
     }
 
     std::vector<FakeDialogs::Shown> Notices() const {
@@ -195,7 +209,7 @@ protected:
 };
 
 TEST_F(SaverTest, NothingChangedSaysSoAndTouchesNoFile) {
-    const auto result = saver_.CmdSave(false, folders_, EditedRows());
+    const auto result = saver_.CmdSave(false, folders_, EditedRows(), scenery::DigestOf(kOriginal));
     EXPECT_EQ(result.outcome, SaveOutcome::kNothingChanged);
     EXPECT_EQ(
         dialogs_.shown(),
@@ -205,7 +219,8 @@ TEST_F(SaverTest, NothingChangedSaysSoAndTouchesNoFile) {
 
 TEST_F(SaverTest, NoToAreYouSureTouchesNoFile) {
     dialogs_.QueueAnswers({false});
-    EXPECT_EQ(saver_.CmdSave(true, folders_, EditedRows()).outcome, SaveOutcome::kDeclined);
+    EXPECT_EQ(saver_.CmdSave(true, folders_, EditedRows(), scenery::DigestOf(kOriginal)).outcome,
+              SaveOutcome::kDeclined);
     EXPECT_EQ(dialogs_.shown(),
               (std::vector<FakeDialogs::Shown>{{FakeDialogs::Kind::kQuestion, "Are you sure?", "Saving SCENERY.CFG"}}));
     EXPECT_EQ(files_.CallCount(), 0u);
@@ -286,9 +301,117 @@ TEST_F(SaverTest, StartsFromTheFileAsItIsOnDiskWhenSaving) {
     const std::string from = "Title=Default Terrain";
     changed.replace(changed.find(from), from.size(), "Title=Default Terrain (edited elsewhere)");
     files_.PutFile(kScenery, changed);
-    ASSERT_EQ(Save(EditedRows()).outcome, SaveOutcome::kSaved);
+    ASSERT_EQ(Save(EditedRows(), kOriginal).outcome, SaveOutcome::kSaved);
     EXPECT_NE(files_.File(kScenery)->find("Title=Default Terrain (edited elsewhere)\r\n"), std::string::npos);
     EXPECT_EQ(files_.File(kFirstBackup), changed);
+}
+
+// Another program changed scenery.cfg after the table was loaded from kOriginal. The edits of
+// areas 2 and 4 go in only while both sections hold what the load read; otherwise nothing is
+// written, no backup is made and one notice names the areas that changed.
+TEST_F(SaverTest, AFileChangedSinceTheLoadTakesTheEditsOnlyWhereTheirAreasAreAsLoaded) {
+    const auto edit = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string area3 = kOriginal.substr(kOriginal.find("[Area.003]"),
+                                               kOriginal.find("[Area.004]") - kOriginal.find("[Area.003]"));
+    const std::string area4 = kOriginal.substr(kOriginal.find("[Area.004]"),
+                                               kOriginal.find("[Area.005]") - kOriginal.find("[Area.004]"));
+    struct Case {
+        const char* what;
+        std::string now;                 // the file at save time
+        std::vector<std::string> named;  // the areas the notice names; none: the save goes ahead
+    };
+    const std::vector<Case> cases = {
+        {"Area.003 removed and the rest renumbered",
+         edit(edit(edit(kOriginal, area3, ""), "[Area.004]", "[Area.003]"), "[Area.005]", "[Area.004]"),
+         {"Area.004 \"Town\""}},
+        {"a Flatten.4 added to an edited area",
+         edit(kOriginal, "\r\n\r\n[Area.003]", "\r\nFlatten.4=1,x\r\n\r\n[Area.003]"),
+         {"Area.002 \"My Airfield\""}},
+        {"an edited area removed", edit(kOriginal, area4, ""), {"Area.004 \"Town\""}},
+        {"the Layer and Title of both edited areas changed",
+         edit(edit(kOriginal, "Layer=4", "Layer=40"), "Title=My Airfield", "Title=Their Airfield"),
+         {"Area.002 \"My Airfield\"", "Area.004 \"Town\""}},
+        {"another area's Title changed and a section added",
+         edit(kOriginal, "Title=Default Terrain", "Title=Default Terrain (edited elsewhere)") + "\r\n[Theirs]\r\nk=v",
+         {}},
+        {"unchanged", kOriginal, {}},
+    };
+    for (const Case& c : cases) {
+        files_ = FakeFileSystem();
+        files_.PutFile(kScenery, c.now);
+        dialogs_.Clear();
+        const auto result = Save(EditedRows(), kOriginal);
+        if (c.named.empty()) {
+            ASSERT_EQ(result.outcome, SaveOutcome::kSaved) << c.what;
+            // The other program's change and the edits, both.
+            const scenery::ProfileFile saved(*files_.File(kScenery));
+            const scenery::ProfileFile theirs(c.now);
+            EXPECT_EQ(saved.GetString("Area.001", "Title"), theirs.GetString("Area.001", "Title")) << c.what;
+            EXPECT_EQ(saved.SectionHasEntries("Theirs"), theirs.SectionHasEntries("Theirs")) << c.what;
+            EXPECT_EQ(saved.GetString("Area.004", "Flatten.0"), "250," + std::string(kCorners)) << c.what;
+            EXPECT_EQ(saved.GetString("Area.002", "Exclude"), kExcludeValue) << c.what;
+            EXPECT_EQ(files_.File(kFirstBackup), c.now) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result.outcome, SaveOutcome::kFailed) << c.what;
+        EXPECT_EQ(files_.File(kScenery), c.now) << c.what;
+        EXPECT_EQ(files_.FilesIn(kFolder), std::vector<std::string>{"SCENERY.CFG"}) << c.what << ": no backup";
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1u) << c.what << ": no backup is announced either";
+        EXPECT_EQ(notices[0].title, "Saving SCENERY.CFG");
+        const std::string& text = notices[0].text;
+        EXPECT_TRUE(text.starts_with("SCENERY.CFG was not saved: another program has changed it since it was opened"))
+            << text;
+        for (const std::string& area : {std::string("Area.002 \"My Airfield\""), std::string("Area.004 \"Town\"")}) {
+            const bool named = std::find(c.named.begin(), c.named.end(), area) != c.named.end();
+            EXPECT_EQ(text.find("\n" + area + "\n") != std::string::npos, named) << c.what << "\n" << text;
+        }
+        EXPECT_NE(text.find(kScenery + " has not been changed and no backup was made"), std::string::npos) << text;
+        EXPECT_NE(text.find("open the file again"), std::string::npos) << text;
+    }
+}
+
+// A file that is no longer a scenery.cfg at save time (truncated by another program, say) is not
+// written over: no 125-byte file of the edited areas, no empty backup.
+TEST_F(SaverTest, AFileThatIsNoLongerASceneryCfgIsLeftAlone) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"it is empty", ""},
+        {"it has no [General] section with entries", "[Area.002]\r\nTitle=My Airfield\r\n"},
+    };
+    for (const auto& [reason, now] : cases) {
+        files_ = FakeFileSystem();
+        files_.PutFile(kScenery, now);
+        dialogs_.Clear();
+        EXPECT_EQ(Save(EditedRows(), kOriginal).outcome, SaveOutcome::kFailed) << reason;
+        EXPECT_EQ(files_.File(kScenery), now) << reason;
+        EXPECT_EQ(files_.FilesIn(kFolder), std::vector<std::string>{"SCENERY.CFG"}) << reason;
+        ASSERT_EQ(Notices().size(), 1u) << reason;
+        EXPECT_NE(Notices()[0].text.find(std::string("it is no longer a scenery.cfg file: ") + reason + "."),
+                  std::string::npos)
+            << Notices()[0].text;
+    }
+}
+
+// The backup name is only ever given to a complete copy, and never taken from someone else.
+TEST_F(SaverTest, ABackupNameOnlyEverHoldsACompleteCopy) {
+    using Op = FakeFileSystem::Op;
+    // The copy runs out of room: the backup name stays free.
+    files_.SetFreeBytes(kOriginal.size() - 1);
+    EXPECT_EQ(Save(EditedRows()).outcome, SaveOutcome::kFailed);
+    EXPECT_EQ(files_.FilesIn(kFolder), std::vector<std::string>{"SCENERY.CFG"});
+    // Another program takes the name between the look and the naming: its file stays.
+    files_ = FakeFileSystem();
+    files_.PutFile(kScenery, kOriginal);
+    dialogs_.Clear();
+    files_.FailEvery(Op::kRename, FileErrorKind::kExists);
+    EXPECT_EQ(Save(EditedRows()).outcome, SaveOutcome::kFailed);
+    ExpectNothingLost("name taken");
+    EXPECT_NE(FailureNotices()[0].find("giving the backup copy its name.\n\nFile: " + kFirstBackup), std::string::npos)
+        << FailureNotices()[0];
 }
 
 TEST(SavedBytes, LineRules) {
@@ -337,18 +460,21 @@ TEST(BackupName, FirstAndNumberedNames) {
 
 TEST_F(SaverTest, EachFileOperationFailingInTurnLosesNothing) {
     // A successful save, counted.
+    size_t calls = 0;
     {
         FakeFileSystem counting;
         counting.PutFile(kScenery, kOriginal);
         FakeDialogs yes;
         yes.QueueAnswers({true});
         scenery::SceneryFileSaver saver(counting, yes);
-        ASSERT_EQ(saver.CmdSave(true, folders_, EditedRows()).outcome, SaveOutcome::kSaved);
-        ASSERT_GE(counting.CallCount(), 6u);
+        ASSERT_EQ(saver.CmdSave(true, folders_, EditedRows(), scenery::DigestOf(kOriginal)).outcome,
+                  SaveOutcome::kSaved);
+        calls = counting.CallCount();
+        ASSERT_GE(calls, 10u);
     }
     const FileErrorKind kinds[] = {FileErrorKind::kOther, FileErrorKind::kAccessDenied, FileErrorKind::kInUse};
     for (const FileErrorKind kind : kinds) {
-        for (size_t call = 0; call < 6; ++call) {
+        for (size_t call = 0; call < calls; ++call) {
             files_ = FakeFileSystem();
             files_.PutFile(kScenery, kOriginal);
             dialogs_.Clear();
@@ -398,15 +524,16 @@ TEST_F(SaverTest, EachCauseIsNamedWithItsStepAndAdvice) {
     const std::string kDoing = "the save failed while ";
     const std::vector<Case> cases = {
         {"read-only scenery.cfg", [](FakeFileSystem& f) { f.SetReadOnly(kScenery, true); },
-         "putting the new contents in place of the old ones", kScenery,
+         "checking that the file can be replaced", kScenery,
          "Access is denied.\nThe file is read-only: clear its read-only attribute."},
         {"locked by the simulator", [](FakeFileSystem& f) { f.SetInUse(kScenery, true); },
-         "putting the new contents in place of the old ones", kScenery,
+         "checking that the file can be replaced", kScenery,
          "Another program, perhaps the simulator, is using the file: close it."},
         {"locked even for reading", [](FakeFileSystem& f) { f.SetInUse(kScenery, true, true); }, "reading the file",
          kScenery, "being used by another process."},
-        {"protected folder", [](FakeFileSystem& f) { f.SetProtected(kFolder, true); }, "writing the backup copy",
-         kFirstBackup, "The folder needs write permission, or Vornalk must run with the rights to write there"},
+        {"protected folder", [](FakeFileSystem& f) { f.SetProtected(kFolder, true); },
+         "checking that the file can be replaced", kScenery,
+         "The folder needs write permission, or Vornalk must run with the rights to write there"},
         {"folder gone", [](FakeFileSystem& f) { f.RemoveFolder(kFolder); }, "reading the file", kScenery,
          "The folder is not there"},
         {"scenery.cfg gone", [](FakeFileSystem& f) { f.Remove(kScenery); }, "reading the file", kScenery,
@@ -416,7 +543,7 @@ TEST_F(SaverTest, EachCauseIsNamedWithItsStepAndAdvice) {
              f.PutFile(kTemporary, "stale");
              f.SetReadOnly(kTemporary, true);
          },
-         "writing the new contents to a temporary file", kTemporary, "could not be removed: Access is denied."},
+         "writing the backup copy", kTemporary, "could not be removed: Access is denied."},
         {"the backup name cannot be looked at",
          [](FakeFileSystem& f) { f.FailEvery(FakeFileSystem::Op::kExists, FileErrorKind::kAccessDenied); },
          "looking for a free backup name", kFirstBackup, "Access is denied."},
@@ -432,6 +559,7 @@ TEST_F(SaverTest, EachCauseIsNamedWithItsStepAndAdvice) {
             EXPECT_EQ(files_.File(kScenery), kOriginal) << c.name;
         }
         EXPECT_EQ(files_.File(kTemporary), stale) << c.name;
+        EXPECT_FALSE(files_.File(kFirstBackup)) << c.name << ": a save that cannot succeed makes no backup";
         const auto failures = FailureNotices();
         ASSERT_EQ(failures.size(), 1u) << c.name;
         const std::string& text = failures[0];
@@ -446,9 +574,9 @@ TEST_F(SaverTest, AFailedSaveCanBeRepeatedOnceTheCauseIsGone) {
     files_.SetReadOnly(kScenery, false);
     EXPECT_EQ(Save(EditedRows()).outcome, SaveOutcome::kSaved);
     EXPECT_EQ(files_.File(kScenery), kExpected);
-    // The failed attempt's backup holds the same old bytes; the next save took the next name.
+    // The failed attempt made no backup: the save that succeeded took the first name.
     EXPECT_EQ(files_.File(kFirstBackup), kOriginal);
-    EXPECT_EQ(files_.File(std::string(kFolder) + "\\SCENERY_Vornalk[1].CFG"), kOriginal);
+    EXPECT_FALSE(files_.File(std::string(kFolder) + "\\SCENERY_Vornalk[1].CFG"));
 }
 
 TEST_F(SaverTest, BackupIsCompleteBeforeTheNewContentsAreWritten) {
@@ -456,11 +584,16 @@ TEST_F(SaverTest, BackupIsCompleteBeforeTheNewContentsAreWritten) {
     using Op = FakeFileSystem::Op;
     std::vector<std::pair<Op, std::string>> sequence;
     for (const auto& call : files_.calls()) sequence.emplace_back(call.op, call.path);
+    // Read and checked before the backup name is announced and again after; the backup copy
+    // complete under the temporary name before it gets its own.
     const std::vector<std::pair<Op, std::string>> expected = {
-        {Op::kExists, kFirstBackup},  {Op::kReadAll, kScenery},    {Op::kWriteAll, kFirstBackup},
-        {Op::kReadAll, kFirstBackup}, {Op::kWriteAll, kTemporary}, {Op::kReplace, kTemporary},
+        {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery}, {Op::kExists, kFirstBackup},
+        {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery}, {Op::kWriteAll, kTemporary},
+        {Op::kReadAll, kTemporary}, {Op::kRename, kTemporary},         {Op::kWriteAll, kTemporary},
+        {Op::kReplace, kTemporary},
     };
     EXPECT_EQ(sequence, expected);
+    EXPECT_EQ(files_.calls()[7].target, kFirstBackup);
     EXPECT_EQ(files_.calls().back().target, kScenery);
 }
 
@@ -481,7 +614,8 @@ TEST(SaverOnHostFiles, SavesInPlaceAndLeavesABackup) {
     FakeDialogs dialogs;
     scenery::SceneryFileSaver saver(files, dialogs);
     const std::u8string folder = dir.u8string();
-    ASSERT_TRUE(saver.SaveSceneryFile(std::string(folder.begin(), folder.end()), 9, EditedRows()));
+    ASSERT_TRUE(saver.SaveSceneryFile(std::string(folder.begin(), folder.end()), 9, EditedRows(),
+                                      scenery::DigestOf(kOriginal)));
 
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

@@ -142,6 +142,40 @@ TEST_F(Win32FileSystemTest, FileHeldOpenByAnotherProgramStaysAsItWas) {
     EXPECT_EQ(Read(In("SCENERY.CFG")), "old");
 }
 
+// A rename never replaces: a taken name fails and both files stay; a free one is taken in one step.
+TEST_F(Win32FileSystemTest, RenameNeverReplaces) {
+    ASSERT_TRUE(fs_.WriteAll(In("a"), "new", Create::kNew).ok());
+    ASSERT_TRUE(fs_.WriteAll(In("b"), "theirs", Create::kNew).ok());
+    const platform::FileStatus taken = fs_.Rename(In("a"), In("B"));
+    EXPECT_EQ(taken.kind, platform::FileErrorKind::kExists) << taken.reason;
+    EXPECT_EQ(Read(In("a")), "new");
+    EXPECT_EQ(Read(In("b")), "theirs");
+    ASSERT_TRUE(fs_.Rename(In("a"), In("c")).ok());
+    EXPECT_FALSE(ExistsW(InW(L"a")));
+    EXPECT_EQ(Read(In("c")), "new");
+}
+
+// What a replacement needs of the file it replaces, asked before anything is written.
+TEST_F(Win32FileSystemTest, CheckReplaceableTellsReadOnlyHeldAndMissingFiles) {
+    ASSERT_TRUE(fs_.WriteAll(In("f"), "x", Create::kNew).ok());
+    EXPECT_TRUE(fs_.CheckReplaceable(In("f")).ok());
+    {
+        platform::FileHandle shared(CreateFileW(InW(L"f").c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(shared);
+        EXPECT_TRUE(fs_.CheckReplaceable(In("f")).ok()) << "a reader that lets the file go does not stop a save";
+        platform::FileHandle held(CreateFileW(InW(L"f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_EQ(fs_.CheckReplaceable(In("f")).kind, platform::FileErrorKind::kInUse);
+    }
+    ASSERT_TRUE(SetFileAttributesW(InW(L"f").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(fs_.CheckReplaceable(In("f")).kind, platform::FileErrorKind::kReadOnly);
+    ASSERT_TRUE(SetFileAttributesW(InW(L"f").c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(fs_.CheckReplaceable(In("missing")).kind, platform::FileErrorKind::kNotFound);
+    EXPECT_EQ(Read(In("f")), "x");
+}
+
 TEST_F(Win32FileSystemTest, ReplaceIsOneStepAndLeavesNoSource) {
     ASSERT_TRUE(fs_.WriteAll(In("SCENERY.CFG"), kAllBytes, Create::kNew).ok());
     ASSERT_TRUE(fs_.WriteAll(In("~Vornalk~"), "new contents\r\n", Create::kReplace).ok());
@@ -191,23 +225,23 @@ const std::string kAfter =
     "[Area.002]\r\nTitle=My Airfield\r\nLayer=2\r\nFlatten.0=1600,N47 12.34,E11 32.94\r\nExclude=a,b\r\n";
 
 std::vector<scenery::SaveRow> Rows() {
-    scenery::SaveRow changed{"Area.002", "YES", {}};
+    scenery::SaveRow changed{"Area.002", "YES", {}, {}};
     changed.slots[0] = "1600,N47 12.34,E11 32.94";
     changed.slots[10] = "a,b";
-    return {{"Area.001", "NO", {}}, changed};
+    return {{"Area.001", "NO", {}, {}}, changed};
 }
 
 TEST_F(Win32FileSystemTest, SaveWritesTheFileAndItsBackup) {
     ASSERT_TRUE(fs_.WriteAll(In("scenery.cfg"), kBefore, Create::kNew).ok());
     platform::FakeDialogs dialogs;
     scenery::SceneryFileSaver saver(fs_, dialogs);
-    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows()));
+    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kBefore)));
     EXPECT_EQ(Read(In("SCENERY.CFG")), kAfter);
     EXPECT_EQ(Read(In("SCENERY_Vornalk.CFG")), kBefore);
     EXPECT_FALSE(ExistsW(InW(L"~Vornalk~")));
     EXPECT_EQ(dialogs.shown().back().text, "Old SCENERY.CFG will be renamed in " + In("SCENERY_Vornalk.CFG"));
 
-    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows()));
+    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kAfter)));
     EXPECT_EQ(Read(In("SCENERY_Vornalk[1].CFG")), kAfter);
     EXPECT_EQ(Read(In("SCENERY.CFG")), kAfter);
 }
@@ -237,14 +271,15 @@ TEST_F(Win32FileSystemTest, FailedSaveSaysWhyAndChangesNothing) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         platform::FakeDialogs dialogs;
         scenery::SceneryFileSaver saver(fs_, dialogs);
-        EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows())) << c.name;
+        EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kBefore))) << c.name;
         held.Close();
         EXPECT_EQ(Read(In("SCENERY.CFG")), kBefore) << c.name;
         EXPECT_FALSE(ExistsW(InW(L"~Vornalk~"))) << c.name;
-        ASSERT_EQ(dialogs.shown().size(), 2u) << c.name;
+        EXPECT_FALSE(ExistsW(InW(L"SCENERY_Vornalk.CFG"))) << c.name << ": a save that cannot succeed makes no backup";
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.name << ": no backup is announced";
         const auto& notice = dialogs.shown().back();
         EXPECT_EQ(notice.title, "Saving SCENERY.CFG");
-        EXPECT_NE(notice.text.find("putting the new contents in place of the old ones.\n\nFile: " + In("SCENERY.CFG")),
+        EXPECT_NE(notice.text.find("checking that the file can be replaced.\n\nFile: " + In("SCENERY.CFG")),
                   std::string::npos)
             << notice.text;
         EXPECT_NE(notice.text.find(c.advice), std::string::npos) << notice.text;

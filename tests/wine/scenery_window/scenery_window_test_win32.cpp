@@ -349,6 +349,62 @@ TEST_F(SceneryWindowTest, AltitudeEditorOpensOnAFilledSlotAndEveryWayOutEnablesT
     }
 }
 
+// Another program changes scenery.cfg while the window holds an edit: a change to the edited area
+// stops the save with one notice, the file as the other program left it and no backup; a change
+// to another area goes into the saved file beside the edit.
+TEST_F(SceneryWindowTest, ASaveAfterAnotherProgramChangedTheFile) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ASSERT_EQ(list.Text(0, kTitle), L"Z\u00FCrich Airport");
+    ClickOn(Control(ControlId::kTxtExclude));
+    MessageBoxSeen box = ClickForBox(Control(ControlId::kCmdDelFlat));
+    ASSERT_EQ(box.text, L"Clear line?");
+    Answer(box, IDYES);
+    ASSERT_EQ(list.Text(0, kModified), L"YES");
+
+    const auto writeTheirs = [&](const std::string& from, const std::string& to) {
+        std::string bytes = Fixture("fs2004.cfg");
+        const size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) bytes.replace(at, from.size(), to);
+        std::ofstream(fs2004_ / "scenery.cfg", std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    };
+    const auto save = [&] {
+        MessageBoxSeen sure = ClickForBox(Control(ControlId::kCmdSave));
+        EXPECT_EQ(sure.text, L"Are you sure?");
+        Answer(sure, IDYES);
+        return winetest::WaitForMessageBox(editor_.Id());
+    };
+
+    const std::string added = writeTheirs("E8 32.00\r\nExclude=", "E8 32.00\r\nFlatten.1=1500,x\r\nExclude=");
+    std::optional<MessageBoxSeen> notice = save();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title, L"Saving SCENERY.CFG");
+    EXPECT_NE(notice->text.find(L"another program has changed it"), std::wstring::npos) << notice->text;
+    EXPECT_NE(notice->text.find(L"\nArea.002 \"Z\u00FCrich Airport\"\n"), std::wstring::npos) << notice->text;
+    EXPECT_NE(notice->text.find(L"no backup was made"), std::wstring::npos) << notice->text;
+    Answer(*notice, IDOK);
+    EXPECT_EQ(winetest::FindMessageBox(editor_.Id()), nullptr) << "one notice";
+    EXPECT_EQ(ReadBytes(fs2004_ / "scenery.cfg"), added);
+    EXPECT_FALSE(fs::exists(fs2004_ / "SCENERY_Vornalk.CFG"));
+    EXPECT_FALSE(fs::exists(fs2004_ / "~Vornalk~"));
+    EXPECT_EQ(list.Text(0, kModified), L"YES") << "the edit stays";
+
+    const std::string renamed = writeTheirs("Title=Innsbruck\r\n", "Title=Innsbruck (theirs)\r\n");
+    notice = save();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text, L"Old SCENERY.CFG will be renamed in " +
+                                winetest::Wide(winetest::WindowsPath((fs2004_ / "SCENERY_Vornalk.CFG").string())));
+    Answer(*notice, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return list.Text(0, kModified) == L"NO"; }, 5000));
+    const std::string saved = ReadBytes(fs2004_ / "scenery.cfg");
+    EXPECT_NE(saved.find("Title=Innsbruck (theirs)\r\n"), std::string::npos) << "their change";
+    EXPECT_EQ(saved.find("Exclude=N47 28.00"), std::string::npos) << "and the edit";
+    EXPECT_EQ(ReadBytes(fs2004_ / "SCENERY_Vornalk.CFG"), renamed);
+    EXPECT_EQ(list.Column(kTitle)[1], L"Innsbruck (theirs)");
+}
+
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
 
 class SceneryJourney : public SceneryWindowTest {
@@ -500,18 +556,14 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     box = ClickForBox(Control(ControlId::kCmdSave));
     EXPECT_EQ(box.text, L"Are you sure?");
     Answer(box, IDYES);
-    renamed = winetest::WaitForMessageBox(editor_.Id());
-    ASSERT_TRUE(renamed);
-    EXPECT_EQ(renamed->text, L"Old SCENERY.CFG will be renamed in " +
-                                 winetest::Wide(winetest::WindowsPath((fs2004_ / "SCENERY_Vornalk[1].CFG").string())));
-    Answer(*renamed, IDOK);
+    // Found before any backup is announced or made.
     std::optional<MessageBoxSeen> failed = winetest::WaitForMessageBox(editor_.Id());
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->title, L"Saving SCENERY.CFG");
     EXPECT_NE(failed->text.find(L"FS 2004\\SCENERY.CFG"), std::wstring::npos) << "the notice names the file";
     EXPECT_NE(failed->text.find(L"read-only"), std::wstring::npos) << "and the reason";
     Answer(*failed, IDOK);
-    EXPECT_EQ(ReadBytes(fs2004_ / "SCENERY_Vornalk[1].CFG"), expected) << "the backup is made before anything else";
+    EXPECT_FALSE(fs::exists(fs2004_ / "SCENERY_Vornalk[1].CFG")) << "a save that cannot succeed makes no backup";
     EXPECT_FALSE(fs::exists(fs2004_ / "~Vornalk~"));
     EXPECT_EQ(ReadBytes(fs2004_ / "scenery.cfg"), expected);
     EXPECT_EQ(list.Text(2, kModified), L"YES");
