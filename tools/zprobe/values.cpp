@@ -201,6 +201,29 @@ std::optional<std::vector<uint8_t>> ParseValue(std::string_view text, const Valu
     return std::nullopt;
 }
 
+std::string ValueForm(const ValueType& type) {
+    switch (type.kind) {
+        case ValueKind::kHex:
+            return "pairs of hex digits such as \"01 00 FF\" or 0100FF";
+        case ValueKind::kUnsigned: {
+            const uint64_t most = type.width >= 8 ? std::numeric_limits<uint64_t>::max()
+                                                  : (uint64_t(1) << (type.width * 8)) - 1;
+            return "a whole number from 0 to " + std::to_string(most) + ", decimal or 0x hex, for " + type.name;
+        }
+        case ValueKind::kSigned: {
+            const int64_t most = type.width >= 8 ? std::numeric_limits<int64_t>::max()
+                                                 : (int64_t(1) << (type.width * 8 - 1)) - 1;
+            return "a whole number from " + std::to_string(-most - 1) + " to " + std::to_string(most) +
+                   ", decimal or 0x hex, for " + type.name;
+        }
+        case ValueKind::kFloat:
+            return "a decimal number such as 1.25 or -3e2, for " + std::string(type.name);
+        case ValueKind::kText:
+            return "at least one character of text";
+    }
+    return {};
+}
+
 std::optional<double> ParseDouble(std::string_view text) {
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;

@@ -56,6 +56,9 @@ std::string FormatValue(std::span<const uint8_t> bytes, const ValueType& type);
 // (decimal or 0x hex), a float, or the text's bytes as given.
 std::optional<std::vector<uint8_t>> ParseValue(std::string_view text, const ValueType& type);
 
+// What ParseValue takes for `type`, in words, for a message about a value it refused.
+std::string ValueForm(const ValueType& type);
+
 std::optional<double> ParseDouble(std::string_view text);
 std::string FormatDouble(double value);
 std::string FormatFloat(float value);

@@ -186,7 +186,11 @@ TEST(ProbeWithoutServer, SaysWhatIsWrongAndFailsAndRefusesBadArguments) {
         SCOPED_TRACE(bad);
         ProcessOutput usage = RunProbe(bad);
         EXPECT_EQ(usage.exitCode, 2u);
-        EXPECT_NE(usage.err.find("usage: zprobe"), std::string::npos);
+        // The problem and a pointer to the usage, not the usage itself.
+        const size_t end = usage.err.find("\r\n");
+        ASSERT_NE(end, std::string::npos) << usage.err;
+        EXPECT_EQ(usage.err.substr(end + 2), "zprobe: \"zprobe --help\" shows every command and its arguments\r\n");
+        EXPECT_EQ(usage.err.find("usage: zprobe"), std::string::npos);
     }
     ProcessOutput help = RunProbe("--help");
     EXPECT_EQ(help.exitCode, 0u);

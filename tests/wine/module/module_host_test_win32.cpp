@@ -157,6 +157,12 @@ TEST(ModuleInSimulator, StartsServesAndShutsDownWithItsLog) {
     EXPECT_EQ(Probe("write 0x2FFFF --as u8 7"), "");
     EXPECT_EQ(Probe("read 0x2FFFE 2"), "FF 07");
     EXPECT_EQ(Probe("read 0x1FFFF 1"), "FF");
+    // An unmapped offset keeps nothing: the write is served, and the probe reads back that the value stayed.
+    const winetest::ProcessOutput unmapped = winetest::RunCaptured("\"" + WindowsPath(ZV_ZPROBE_EXE) +
+                                                                   "\" write 0x30000 --as u16 7");
+    EXPECT_EQ(unmapped.exitCode, 0u);
+    EXPECT_EQ(unmapped.err, "zprobe: the value at 0x30000 did not change: it reads 0 as before the write (a read-only "
+                            "offset, or one whose writes only raise events)\r\n");
 
     ASSERT_TRUE(run.Close());
     EXPECT_EQ(run.Log(), std::string(kInitLog) + "Zandrovelmist deinit OK!\r\n");
