@@ -19,28 +19,31 @@ import sys
 NS = 1.0
 MS = 1e6
 S = 1e9
+# Serving's floor is one copy per record as the compiler inlines it; "FloorMemcpy", the former floor
+# (a call of the runtime's memcpy per record), is shown beside it for one report.
 SERVE_BATCHES = [
-    ("Read1", "1-byte data area reads", 3.0),
-    ("Read4", "4-byte data area reads", 3.0),
-    ("Read8", "8-byte data area reads", 3.0),
-    ("ReadMixed", "data area reads of 1, 2, 4 and 8 bytes", 3.0),
-    ("VariableBacked", "reads of variable-backed offsets", None),
-    ("Unmapped", "reads of unmapped offsets", None),
-    ("Write4", "4-byte writes into the data area", None),
+    ("Read1", "1-byte data area reads", {"native": 2.0, "wine": 2.5}),
+    ("Read4", "4-byte data area reads", {"native": 2.0, "wine": 2.5}),
+    ("Read8", "8-byte data area reads", {"native": 2.0, "wine": 2.5}),
+    ("ReadMixed", "data area reads of 1, 2, 4 and 8 bytes", {"native": 2.0, "wine": 2.5}),
+    ("VariableBacked", "reads of variable-backed offsets", {}),
+    ("Unmapped", "reads of unmapped offsets", {}),
+    ("Write4", "4-byte writes into the data area", {}),
 ]
+SERVE_FLOOR = "inlined copy per record"
 
 FIGURES = []
 for tree in ("native", "wine"):
-    for batch, what, target in SERVE_BATCHES:
+    for batch, what, targets in SERVE_BATCHES:
         FIGURES.append(dict(id=f"serve-fake-{batch}-{tree}", section="Serving a full block, fake memory",
                             tree=tree, program="serve_block_bench", figure=f"Serve/{batch}/Fake",
-                            floor=f"Serve/{batch}/Floor", target=target, limit=None, per="record",
-                            what=what, floor_what="memcpy per record"))
-for batch, what, _ in SERVE_BATCHES:
+                            floor=f"Serve/{batch}/Floor", old_floor=f"Serve/{batch}/FloorMemcpy",
+                            target=targets.get(tree), limit=None, per="record", what=what, floor_what=SERVE_FLOOR))
+for batch, what, targets in SERVE_BATCHES:
     FIGURES.append(dict(id=f"serve-real-{batch}", section="Serving a full block, real Win32 memory (Wine)",
                         tree="wine", program="serve_block_real_bench_win32", figure=f"Serve/{batch}/Real",
-                        floor=f"Serve/{batch}/Floor", target=None, limit=None, per="record",
-                        what=what, floor_what="memcpy per record"))
+                        floor=f"Serve/{batch}/Floor", old_floor=f"Serve/{batch}/FloorMemcpy",
+                        target=targets.get("wine"), limit=None, per="record", what=what, floor_what=SERVE_FLOOR))
 for batch, what, _ in SERVE_BATCHES:
     FIGURES.append(dict(id=f"serve-real-vs-fake-{batch}", section="Serving a full block, real Win32 memory (Wine)",
                         tree="wine", program="serve_block_real_bench_win32", figure=f"Serve/{batch}/Real",
@@ -156,7 +159,7 @@ def fmt_time(ns):
 def summarize(rounds):
     summary = {}
     for fig in FIGURES:
-        figs, floors, ratios = [], [], []
+        figs, floors, ratios, old_ratios = [], [], [], []
         for values in rounds.values():
             a = lookup(values, fig["tree"], fig["program"], fig["figure"])
             b = lookup(values, fig["tree"], fig["program"], fig["floor"])
@@ -165,12 +168,17 @@ def summarize(rounds):
             if a is not None and b:
                 floors.append(b)
                 ratios.append(a / b)
+            old = lookup(values, fig["tree"], fig["program"], fig["old_floor"]) if fig.get("old_floor") else None
+            if a is not None and old:
+                old_ratios.append(a / old)
         if not figs:
             continue
         entry = dict(figure_ns=statistics.median(figs), rounds=len(figs))
         if ratios:
             entry.update(floor_ns=statistics.median(floors), ratio=statistics.median(ratios),
                          ratio_low=min(ratios), ratio_high=max(ratios))
+        if old_ratios:
+            entry.update(old_floor_ratio=statistics.median(old_ratios))
         summary[fig["id"]] = entry
     return summary
 
@@ -179,7 +187,7 @@ def others(rounds):
     """Medians of the benchmarks that no figure names: [(tree, program, name, ns, rounds)]."""
     named = set()
     for fig in FIGURES:
-        for name in (fig["figure"], fig["floor"]):
+        for name in (fig["figure"], fig["floor"]) + ((fig["old_floor"],) if fig.get("old_floor") else ()):
             program, bench = name.split(":", 1) if ":" in name else (fig["program"], name)
             named.add((fig["tree"], program, bench))
     seen = {}
@@ -234,6 +242,10 @@ def render(summary, baseline, args, cpus):
             if baseline:
                 head = head.replace("| Ratio |", "| Before | Ratio |")
                 cols += "---|"
+            old_column = any(f.get("old_floor") for f in FIGURES if f["section"] == section)
+            if old_column:
+                head = head.replace("| Ratio |", "| Ratio to the former floor | Ratio |")
+                cols += "---|"
             out.append(head)
             out.append(cols)
         entry = summary.get(fig["id"])
@@ -259,6 +271,9 @@ def render(summary, baseline, args, cpus):
         if baseline:
             before = baseline.get("figures", {}).get(fig["id"], {})
             row.append(f"{before['ratio']:.2f}×" if "ratio" in before else "–")
+        if old_column:
+            old = (entry or {}).get("old_floor_ratio")
+            row.append(f"{old:.2f}×" if old is not None else "–")
         row += [ratio, target, verdict(fig, entry)]
         out.append("| " + " | ".join(row) + " |")
     rest = others(args.rounds_data)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -165,7 +166,19 @@ static_assert(360.0 / 65536.0 == 0.0054931640625 && 100.0 / 65536.0 == 0.0015258
                   3.28084 / 65536.0 == 0.0000500616455078125,
               "scale factors are the doubles nearest to their decimal forms");
 
+// One bit per offset from 0 up to the last control offset: most writes go to offsets that raise
+// nothing, and are told so by one load instead of a search.
+inline constexpr uint32_t kControlOffsetLast = std::end(kControlOffsets)[-1].offset;
+
+constexpr std::array<uint8_t, kControlOffsetLast / 8 + 1> BuildControlOffsetBits() {
+    std::array<uint8_t, kControlOffsetLast / 8 + 1> bits{};
+    for (const ControlOffset& c : kControlOffsets) bits[c.offset / 8] |= uint8_t(1u << (c.offset % 8));
+    return bits;
+}
+inline constexpr std::array<uint8_t, kControlOffsetLast / 8 + 1> kControlOffsetBits = BuildControlOffsetBits();
+
 constexpr const ControlOffset* FindControlOffset(uint32_t offset) {
+    if (offset > kControlOffsetLast || !(kControlOffsetBits[offset / 8] & (1u << (offset % 8)))) return nullptr;
     auto it = std::lower_bound(std::begin(kControlOffsets), std::end(kControlOffsets), offset,
                                [](const ControlOffset& c, uint32_t o) { return c.offset < o; });
     return it != std::end(kControlOffsets) && it->offset == offset ? &*it : nullptr;

@@ -191,4 +191,21 @@ constexpr std::array<uint8_t, kLowOffsetLast + 1> BuildLowIndex() {
 
 inline constexpr std::array<uint8_t, kLowOffsetLast + 1> kLowIndex = BuildLowIndex();
 
+// For reads: the area position of every data area offset of 0x0000 to 0x3300 (a read of a (read)
+// offset answers the area like any other), kNoAreaPosition for every other offset. One load per
+// record where the request servicing serves reads in line.
+inline constexpr uint16_t kNoAreaPosition = 0xFFFF;
+
+constexpr std::array<uint16_t, kLowOffsetLast + 1> BuildAreaReadPositions() {
+    std::array<uint16_t, kLowOffsetLast + 1> positions{};
+    for (uint32_t o = 0; o <= kLowOffsetLast; ++o) {
+        const uint8_t code = kLowIndex[o];
+        positions[o] = code != 0 && code < kRuleBase ? uint16_t(kDataAreaTable[code - 1].Position(o)) : kNoAreaPosition;
+    }
+    return positions;
+}
+
+inline constexpr std::array<uint16_t, kLowOffsetLast + 1> kAreaReadPositions = BuildAreaReadPositions();
+static_assert(kLowOffsetLast < kNoAreaPosition, "every area position fits beside the marker");
+
 }  // namespace module

@@ -44,6 +44,11 @@ public:
         return Inside(position, count, writable_) ? bytes_ + position : nullptr;
     }
 
+    // The bytes from byte 0, of which the first WritableSize() may be read and written: for loops
+    // that test their bounds against that size themselves.
+    uint8_t* Bytes() { return bytes_; }
+    uint32_t WritableSize() const { return writable_; }
+
 private:
     static bool Inside(uint32_t position, uint32_t count, uint32_t limit) {
         return position <= limit && limit - position >= count;

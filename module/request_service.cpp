@@ -31,6 +31,29 @@ using protocol::RecordType;
 
 constexpr uint32_t kVariableValueSize = protocol::kVariableValueSize;
 
+template <size_t N>
+inline void Move(uint8_t* target, const uint8_t* source) {
+    uint8_t value[N];  // loaded whole before it is stored: source and target may overlap
+    std::memcpy(value, source, N);
+    std::memcpy(target, value, N);
+}
+
+// The sizes of simulator values in one load and one store, any other through memmove.
+inline void MoveBytes(uint8_t* target, const uint8_t* source, uint32_t size) {
+    switch (size) {
+        case 1:
+            return Move<1>(target, source);
+        case 2:
+            return Move<2>(target, source);
+        case 4:
+            return Move<4>(target, source);
+        case 8:
+            return Move<8>(target, source);
+        default:
+            std::memmove(target, source, size);
+    }
+}
+
 // Simulator bytes into the record's payload, when both can be reached whole.
 inline void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block,
                                      ModuleContext& context) {
@@ -38,14 +61,14 @@ inline void ReadSimulatorIntoPayload(uint32_t address, const Record& record, Req
     const uint8_t* source = context.memory.Reach(address, size, Access::kRead);
     if (!source) return;
     uint8_t* target = block.Writable(record.payloadPosition, size);
-    if (target) std::memmove(target, source, size);  // the source may be the block itself
+    if (target) MoveBytes(target, source, size);  // the source may be the block itself
 }
 
 // The payload into simulator memory, unless the range is unwritable or belongs to the module.
 void WriteToSimulator(uint32_t address, const uint8_t* source, uint32_t size, ModuleContext& context) {
     if (!source || context.own.Touches(address, size)) return;
     uint8_t* target = context.memory.Reach(address, size, Access::kWrite);
-    if (target) std::memmove(target, source, size);
+    if (target) MoveBytes(target, source, size);
 }
 
 void WritePayloadToSimulator(uint32_t address, const Record& record, RequestBlock& block, ModuleContext& context) {
@@ -276,13 +299,149 @@ bool ServeRecord(const Record& record, RequestBlock& block, ModuleContext& conte
     }
 }
 
+constexpr uint32_t kReadHeaderSize = protocol::kRecordShapes[size_t(RecordType::kRead)].headerSize;
+static_assert(kReadHeaderSize == 16 && protocol::kRecordShapes[size_t(RecordType::kRead)].sizeField == 2,
+              "a read record: type, offset, size, destination, then the payload");
+
+// How far the data area's bytes can be read as one run from its first byte: the regions from
+// there are asked for as the batch's reads need them, and kept for the batch (a batch changes the
+// protection of nothing it reaches).
+class AreaBytes {
+public:
+    // As far as a read of up to 8 bytes at the last data area position reaches.
+    static constexpr uint32_t kSpan = kLowOffsetLast + 8;
+
+    // Whether the first `needed` bytes (at most kSpan) can be read; Readable() tells how many can.
+    bool Cover(platform::SimMemory& memory, uint32_t needed) {
+        while (readable_ < needed && !ended_) {
+            const uint64_t at = started_ ? region_.end : kSimulatorDataArea;
+            const platform::MemoryRegion next = memory.Region(uint32_t(at));
+            if (!next.readable || (started_ && !region_.ContinuesInto(next))) {
+                ended_ = true;
+                break;
+            }
+            if (!started_) bytes_ = next.bytes + (kSimulatorDataArea - next.base);
+            started_ = true;
+            region_ = next;
+            readable_ = uint32_t(std::min<uint64_t>(region_.end - kSimulatorDataArea, kSpan));
+            ended_ = readable_ == kSpan || region_.end >= platform::kAddressSpaceEnd;
+        }
+        return readable_ >= needed;
+    }
+    const uint8_t* Bytes() const { return bytes_; }
+    uint32_t Readable() const { return readable_; }
+
+private:
+    platform::MemoryRegion region_;   // the last region of the run so far
+    const uint8_t* bytes_ = nullptr;  // area position 0
+    uint32_t readable_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+};
+static_assert(kNoAreaPosition > AreaBytes::kSpan, "no area position of a read reaches the marker");
+
+// One read record of N bytes, whose payload is inside the block and whose bytes are at `from`:
+// the bytes moved into the payload and the record passed.
+template <uint32_t N>
+inline void MoveAreaRead(uint8_t*& record, const uint8_t* from) {
+    Move<N>(record + kReadHeaderSize, from);
+    record += kReadHeaderSize + N;
+}
+
+// Serves the read records of 1, 2, 4 or 8 bytes of data area offsets that follow one another from
+// `cursor`: each header is read straight from the block once its 16 bytes are known to be inside
+// it, the offset's area position looked up in one step, and the bytes moved as one load and one
+// store; each size steps on by its own constant, so the next header's place does not wait for the
+// load of this one's size. Answers where the first record begins that it leaves to the general
+// path (any other record, or one whose payload or source cannot be reached whole), which serves it
+// exactly as it serves every record. Kept out of line: its few values then stay in registers.
+[[gnu::noinline]] uint32_t ServeAreaReads(RequestBlock& block, uint32_t cursor, AreaBytes& area,
+                                          ModuleContext& context) {
+    uint8_t* const bytes = block.Bytes();
+    const uint8_t* const end = bytes + block.WritableSize();
+    uint8_t* record = bytes + cursor;
+    const uint8_t* source = area.Bytes();
+    uint32_t readable = area.Readable();
+    for (;;) {
+        // Most of a block: 8 payload bytes left in the block and 8 area bytes readable from the
+        // record's position, so that only its type, offset and size need a look. Any other record
+        // goes on below.
+        const int32_t roomy = int32_t(readable) - 8;  // the last position with 8 bytes readable
+        while (end - record >= ptrdiff_t(kReadHeaderSize + 8)) {
+            const uint32_t offset = protocol::LoadU32(record + 4);
+            if (protocol::LoadU32(record) != uint32_t(RecordType::kRead) || offset > kLowOffsetLast) goto done;
+            const uint32_t position = kAreaReadPositions[offset];  // kNoAreaPosition is beyond any
+            if (int32_t(position) > roomy) {
+                if (position == kNoAreaPosition) goto done;
+                break;
+            }
+            const uint8_t* from = source + position;
+            const uint32_t size = protocol::LoadU32(record + 8);
+            if (size == 4) {
+                MoveAreaRead<4>(record, from);
+            } else if (size == 1) {
+                MoveAreaRead<1>(record, from);
+            } else if (size == 2) {
+                MoveAreaRead<2>(record, from);
+            } else if (size == 8) {
+                MoveAreaRead<8>(record, from);
+            } else {
+                goto done;
+            }
+        }
+        // One record near the block's end, or while the area's bytes known so far end too soon.
+        const ptrdiff_t room = end - record - ptrdiff_t(kReadHeaderSize);  // for the payload
+        if (room < 0) break;
+        const uint32_t offset = protocol::LoadU32(record + 4);
+        if (protocol::LoadU32(record) != uint32_t(RecordType::kRead) || offset > kLowOffsetLast) break;
+        const uint32_t position = kAreaReadPositions[offset];  // kNoAreaPosition is beyond every extent
+        const uint32_t size = protocol::LoadU32(record + 8);
+        if (size - 1 >= 8 || (size & (size - 1)) != 0 || room < ptrdiff_t(size)) break;
+        if (position + size > readable) {
+            if (position == kNoAreaPosition || !area.Cover(context.memory, position + size)) break;
+            source = area.Bytes();
+            readable = area.Readable();
+        }
+        switch (size) {
+            case 1:
+                MoveAreaRead<1>(record, source + position);
+                break;
+            case 2:
+                MoveAreaRead<2>(record, source + position);
+                break;
+            case 4:
+                MoveAreaRead<4>(record, source + position);
+                break;
+            default:
+                MoveAreaRead<8>(record, source + position);
+                break;
+        }
+    }
+done:
+    const uint32_t next = uint32_t(record - bytes);
+    if (next != cursor) context.state.operationKind = OperationKind::kRead;
+    return next;
+}
+
+// Whether the record at `cursor` is a read record of a data area offset: the calls of the in-line
+// path that would serve nothing are left out for every other record.
+inline bool StartsAreaRead(const RequestBlock& block, uint32_t cursor) {
+    const uint8_t* head = block.Readable(cursor, 8);
+    if (!head || protocol::LoadU32(head) != uint32_t(RecordType::kRead)) return false;
+    const uint32_t offset = protocol::LoadU32(head + 4);
+    return offset <= kLowOffsetLast && kAreaReadPositions[offset] != kNoAreaPosition;
+}
+
 }  // namespace
 
-uint32_t ServeBlock(RequestBlock& block, ModuleContext& context) {
+uint32_t ServeBlock(RequestBlock& block, ModuleContext& context, ReadPath path) {
     const platform::SimMemory::Batch batch(context.memory);
     const uint32_t blockSize = block.Size();
+    AreaBytes area;
     uint32_t cursor = 0;
     for (;;) {
+        if (path == ReadPath::kInLine && StartsAreaRead(block, cursor))
+            cursor = ServeAreaReads(block, cursor, area, context);
         Record record;
         switch (protocol::DecodeRecord(block, cursor, blockSize, protocol::TypeMatch::kWholeWord, record)) {
             case protocol::Step::kTerminator:
@@ -302,7 +461,7 @@ uint32_t ServeBlock(RequestBlock& block, ModuleContext& context) {
     }
 }
 
-uint32_t ServeBlockAt(uint32_t address, ModuleContext& context) {
+uint32_t ServeBlockAt(uint32_t address, ModuleContext& context, ReadPath path) {
     if (address == 0) return 0;
     platform::SimMemory& memory = context.memory;
     const platform::SimMemory::Batch batch(memory);
@@ -310,7 +469,7 @@ uint32_t ServeBlockAt(uint32_t address, ModuleContext& context) {
     if (readable == 0 || context.own.Touches(address, readable)) return 0;
     RequestBlock block(memory.Reach(address, readable, Access::kRead), protocol::kBlockSize, readable,
                        memory.Extent(address, readable, Access::kWrite));
-    return ServeBlock(block, context);
+    return ServeBlock(block, context, path);
 }
 
 }  // namespace module

@@ -108,7 +108,37 @@ MemorySetup FakeMemorySetup() {
     return {make, bytesAt};
 }
 
+namespace {
+
+template <size_t N>
+inline void CopyInLine(const Copy& copy) {
+    std::memcpy(copy.target, copy.source, N);
+}
+
+}  // namespace
+
 void CopyAll(const std::vector<Copy>& copies) {
+    for (const Copy& copy : copies) {
+        switch (copy.size) {
+            case 1:
+                CopyInLine<1>(copy);
+                break;
+            case 2:
+                CopyInLine<2>(copy);
+                break;
+            case 4:
+                CopyInLine<4>(copy);
+                break;
+            case 8:
+                CopyInLine<8>(copy);
+                break;
+            default:
+                std::memcpy(copy.target, copy.source, copy.size);
+        }
+    }
+}
+
+void CallMemcpyForAll(const std::vector<Copy>& copies) {
     for (const Copy& copy : copies) std::memcpy(copy.target, copy.source, copy.size);
 }
 

@@ -1,5 +1,5 @@
 // Full request blocks for the serving benchmarks, the module they are served against, and the
-// floor each is measured beside: one memcpy per record between the same bytes.
+// floor each is measured beside: one inlined copy per record between the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -102,7 +102,11 @@ struct PreparedBatch {
 // offset resolution, where each record's bytes come from and go to.
 PreparedBatch PrepareBatch(Batch batch, ModuleUnderTest& module, AddressToBytes bytesAt, void* memory);
 
-// The floor: the copies of the batch, one memcpy each.
+// The floor: the copies of the batch, each of 1, 2, 4 or 8 bytes as the compiler inlines it (one
+// load and one store), any other size through memcpy.
 void CopyAll(const std::vector<Copy>& copies);
+// The former floor: a call of the runtime's memcpy for every copy (slow under Wine, where the
+// runtime's memcpy is a call into msvcrt), kept to show the ratio against it beside the new one.
+void CallMemcpyForAll(const std::vector<Copy>& copies);
 
 }  // namespace bench

@@ -21,8 +21,10 @@ struct MemorySetup {
     AddressToBytes bytesAt;
 };
 
-// Serves the batch (floor false) or makes its floor's copies (floor true) once per iteration.
-inline void RunBatch(benchmark::State& state, Batch batch, const MemorySetup& setup, bool floor) {
+enum class Run : uint8_t { kServe, kFloor, kMemcpyFloor };
+
+// Serves the batch or makes its floor's copies once per iteration.
+inline void RunBatch(benchmark::State& state, Batch batch, const MemorySetup& setup, Run run) {
     std::unique_ptr<platform::SimMemory> memory = setup.make();
     if (!memory) {
         state.SkipWithError("the simulator memory could not be set up");
@@ -31,9 +33,14 @@ inline void RunBatch(benchmark::State& state, Batch batch, const MemorySetup& se
     ModuleUnderTest module(*memory);
     PreparedBatch prepared = PrepareBatch(batch, module, setup.bytesAt, memory.get());
     module::RequestBlock block(prepared.block);
-    if (floor) {
+    if (run == Run::kFloor) {
         for (auto _ : state) {
             CopyAll(prepared.copies);
+            benchmark::ClobberMemory();
+        }
+    } else if (run == Run::kMemcpyFloor) {
+        for (auto _ : state) {
+            CallMemcpyForAll(prepared.copies);
             benchmark::ClobberMemory();
         }
     } else {
@@ -48,14 +55,19 @@ struct NamedMemory {
     MemorySetup setup;
 };
 
-// For each batch "Serve/<batch>/Floor" (one memcpy per record, between the bytes of the first
-// memory) and then "Serve/<batch>/<name>" for each memory, so that figures and floor run in turn.
+// For each batch "Serve/<batch>/Floor" (one inlined copy per record, between the bytes of the first
+// memory), "Serve/<batch>/FloorMemcpy" (the same through memcpy calls) and then
+// "Serve/<batch>/<name>" for each memory, so that figures and floors run in turn.
 inline void RegisterServing(const std::vector<NamedMemory>& memories) {
     for (const BatchRow& row : kBatches) {
         const std::string prefix = std::string("Serve/") + row.name + "/";
-        benchmark::RegisterBenchmark((prefix + "Floor").c_str(), RunBatch, row.batch, memories.front().setup, true);
+        benchmark::RegisterBenchmark((prefix + "Floor").c_str(), RunBatch, row.batch, memories.front().setup,
+                                     Run::kFloor);
+        benchmark::RegisterBenchmark((prefix + "FloorMemcpy").c_str(), RunBatch, row.batch, memories.front().setup,
+                                     Run::kMemcpyFloor);
         for (const NamedMemory& memory : memories)
-            benchmark::RegisterBenchmark((prefix + memory.name).c_str(), RunBatch, row.batch, memory.setup, false);
+            benchmark::RegisterBenchmark((prefix + memory.name).c_str(), RunBatch, row.batch, memory.setup,
+                                         Run::kServe);
     }
 }
 

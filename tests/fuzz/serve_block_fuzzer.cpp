@@ -1,6 +1,8 @@
 // Serves arbitrary request blocks, mapped or given by address, against fake simulator memory and
 // panel services; the sanitizers and the fake memory's bounds catch any access outside a block,
-// a module value or a mapped region.
+// a module value or a mapped region. Every input is served twice, with data area reads in line
+// and with every record the general way, in two worlds set up alike: the answers, the blocks, the
+// simulator memory, the module state, the lookups, the events and the log must come out the same.
 //
 // Input: byte 0 chooses the block kind (bit 0: by address) and the selector byte (bits 1-2); the
 // rest is the block (at most 0x8000 bytes).
@@ -15,6 +17,7 @@
 #include "module/request_block.h"
 #include "module/request_service.h"
 #include "platform/panel_services_fake.h"
+#include "platform/sim_memory.h"
 #include "platform/sim_memory_fake.h"
 #include "protocol/rendezvous.h"
 
@@ -128,31 +131,66 @@ struct World {
     module::ModuleContext context{state, memory, services, log};
 };
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
-    const uint8_t mode = data[0];
-    const size_t blockSize = std::min<size_t>(size - 1, protocol::kBlockSize);
+namespace {
 
-    static World* world = new World;  // never destroyed: libFuzzer may exit from any input
-    world->Reset(uint8_t((mode >> 1) & 3));
-    BudgetedMemory& memory = world->memory;
-    module::ModuleContext& context = world->context;
-
+// Serves the input in `world` along `path`; the block (mapped, or the memory at kBlockAddress) is
+// left in `served`.
+uint32_t Serve(World& world, uint8_t mode, const uint8_t* input, size_t blockSize, module::ReadPath path,
+               std::vector<uint8_t>& served) {
+    world.Reset(uint8_t((mode >> 1) & 3));
+    BudgetedMemory& memory = world.memory;
     uint32_t answer = 0;
     if (mode & 1) {
         // The block as simulator memory: the region is exactly the input, the block claims the
         // full 0x8000 bytes as the direct request message does.
         auto& region = memory.Map(kBlockAddress, uint32_t(blockSize));
-        if (blockSize) std::memcpy(region.data(), data + 1, blockSize);
-        answer = module::ServeBlockAt(kBlockAddress, context);
+        if (blockSize) std::memcpy(region.data(), input, blockSize);
+        answer = module::ServeBlockAt(kBlockAddress, world.context, path);
+        served = region;
     } else {
         // A heap copy of exactly the block's size, so that any access past it is caught.
         std::unique_ptr<uint8_t[]> bytes(new uint8_t[blockSize ? blockSize : 1]);
-        if (blockSize) std::memcpy(bytes.get(), data + 1, blockSize);
+        if (blockSize) std::memcpy(bytes.get(), input, blockSize);
         module::RequestBlock block(std::span<uint8_t>(bytes.get(), blockSize));
-        answer = module::ServeBlock(block, context);
+        answer = module::ServeBlock(block, world.context, path);
+        served.assign(bytes.get(), bytes.get() + blockSize);
     }
     if (answer > 1) std::abort();
-    if (world->state.operationKind > module::OperationKind::kMemorySearch) std::abort();
+    if (world.state.operationKind > module::OperationKind::kMemorySearch) std::abort();
+    return answer;
+}
+
+bool SameRegion(World& a, World& b, uint32_t address, uint32_t size) {
+    return std::memcmp(a.memory.At(address), b.memory.At(address), size) == 0;
+}
+
+bool SameWorlds(World& a, World& b) {
+    const module::ModuleState& x = a.state;
+    const module::ModuleState& y = b.state;
+    const bool texts = (x.textCopy == nullptr) == (y.textCopy == nullptr) &&
+                       (!x.textCopy || *x.textCopy == *y.textCopy);
+    return x.operationKind == y.operationKind && x.cell8 == y.cell8 && x.cell16 == y.cell16 && x.cell32 == y.cell32 &&
+           x.cell64 == y.cell64 && x.defaultCell == y.defaultCell && x.store == y.store &&
+           x.highTable1 == y.highTable1 && x.highTable2 == y.highTable2 && texts &&
+           a.services.lookups == b.services.lookups && a.services.events == b.services.events &&
+           a.log.lines == b.log.lines && a.log.openings == b.log.openings &&
+           SameRegion(a, b, module::kSimulatorDataArea, kDataAreaSize) &&
+           SameRegion(a, b, kWritableRegion, kRegionSize);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t mode = data[0];
+    const size_t blockSize = std::min<size_t>(size - 1, protocol::kBlockSize);
+
+    static World* inLine = new World;  // never destroyed: libFuzzer may exit from any input
+    static World* general = new World;
+    static auto* servedInLine = new std::vector<uint8_t>;
+    static auto* servedGeneral = new std::vector<uint8_t>;
+    const uint32_t a = Serve(*inLine, mode, data + 1, blockSize, module::ReadPath::kInLine, *servedInLine);
+    const uint32_t b = Serve(*general, mode, data + 1, blockSize, module::ReadPath::kGeneral, *servedGeneral);
+    if (a != b || *servedInLine != *servedGeneral || !SameWorlds(*inLine, *general)) std::abort();
     return 0;
 }

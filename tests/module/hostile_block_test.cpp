@@ -3,6 +3,7 @@
 // storage, and the memory manager asked once per region per batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -222,6 +223,114 @@ TEST_F(OwnStorageTest, DirectBlockAnswersOnlyIntoWhatCanBeWritten) {
     BlockWriter(readOnly).AppendRead(0x0000, 4, 0);
     EXPECT_EQ(ServeBlockAt(0x6A000000, guarded), 1u);
     EXPECT_EQ(LoadU32(readOnly.data() + 16), 0u);
+}
+
+// The same memory, services and state twice over, one served with the data area's reads in line and
+// one with every record the general way: whatever a block holds, both must end alike.
+class InLineReadsTest : public ::testing::Test {
+protected:
+    struct World : testing::ServingTest {
+        using ServingTest::context;
+        using ServingTest::memory;
+        using ServingTest::services;
+        using ServingTest::state;
+        void TestBody() override {}
+    };
+    // Serves a copy of `block` in each world, at `address` in its memory when that is not 0, with
+    // `writable` bytes of it writable (a mapped block: all).
+    void ExpectSameAnswers(const std::vector<uint8_t>& block, uint32_t address = 0, uint32_t writable = ~0u) {
+        std::vector<uint8_t> served[2];
+        uint32_t answers[2];
+        for (int i = 0; i < 2; ++i) {
+            World& world = worlds[i];
+            const ReadPath path = i == 0 ? ReadPath::kInLine : ReadPath::kGeneral;
+            if (address != 0) {
+                std::memcpy(world.memory.At(address), block.data(), block.size());
+                answers[i] = ServeBlockAt(address, world.context, path);
+                served[i].assign(world.memory.At(address), world.memory.At(address) + block.size());
+            } else {
+                served[i] = block;
+                RequestBlock request(served[i].data(), uint32_t(block.size()), uint32_t(block.size()),
+                                     std::min<uint32_t>(writable, uint32_t(block.size())));
+                answers[i] = ServeBlock(request, world.context, path);
+            }
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(served[0], served[1]);
+        const ModuleState& a = *worlds[0].state;
+        const ModuleState& b = *worlds[1].state;
+        EXPECT_EQ(a.operationKind, b.operationKind);
+        EXPECT_TRUE(a.cell8 == b.cell8 && a.cell16 == b.cell16 && a.cell32 == b.cell32 &&
+                    a.defaultCell == b.defaultCell);
+        EXPECT_EQ(worlds[0].services.events, worlds[1].services.events);
+        EXPECT_EQ(worlds[0].services.lookups, worlds[1].services.lookups);
+        const uint8_t* areas[] = {worlds[0].memory.At(kSimulatorDataArea), worlds[1].memory.At(kSimulatorDataArea)};
+        if (areas[0] && areas[1]) {
+            EXPECT_EQ(std::memcmp(areas[0], areas[1], 0x1000), 0);
+        }
+    }
+    // Reads of every size from 0 to 9 at offsets around the ends of data area ranges and of the
+    // area itself, cell-on-write and module offsets among them, at odd positions between writes.
+    static std::vector<uint8_t> MixedBlock() {
+        std::vector<uint8_t> block(protocol::kBlockSize, 0);
+        BlockWriter writer(block);
+        const uint32_t offsets[] = {0x0020, 0x023B, 0x023A, 0x0BB8, 0x0BC0, 0x0000, 0x32FF, 0x32F8, 0x3300, 0x0873};
+        for (uint32_t offset : offsets) {
+            for (uint32_t bytes = 0; bytes <= 9; ++bytes) writer.AppendRead(offset, bytes, 0);
+            writer.AppendWrite(0x0BB8, std::vector<uint8_t>{1, 2, 3});  // a cell-on-write write: 15 bytes
+            writer.AppendAddressRead(kSimulatorDataArea + 0x20, 1);
+        }
+        writer.Terminate();
+        return block;
+    }
+    World worlds[2];
+};
+
+TEST_F(InLineReadsTest, AnswerAsTheGeneralPathForEveryKindOfBlock) {
+    {
+        SCOPED_TRACE("mixed records, and the same block cut short inside its records");
+        const std::vector<uint8_t> block = MixedBlock();
+        ExpectSameAnswers(block);
+        for (uint32_t cut : {17u, 20u, 150u, 151u, 400u})
+            ExpectSameAnswers(std::vector<uint8_t>(block.begin(), block.begin() + cut));
+    }
+    {
+        SCOPED_TRACE("writable only up to the middle of a read's payload, or its header");
+        for (uint32_t writable : {18u, 10u, 0u}) ExpectSameAnswers(MixedBlock(), 0, writable);
+    }
+    {
+        SCOPED_TRACE("type words with high bits, and a terminator in the middle");
+        std::vector<uint8_t> block = MixedBlock();
+        StoreU32(block.data() + 16 + 1, 0x00010001);  // the second record's type
+        ExpectSameAnswers(block);
+        block = MixedBlock();
+        StoreU32(block.data() + 16 + 1 + 17 + 18, 0);
+        ExpectSameAnswers(block);
+    }
+    {
+        SCOPED_TRACE("a block given by address inside the data area: payloads over their own sources");
+        std::vector<uint8_t> block(0x200, 0);
+        BlockWriter writer(block);
+        const uint32_t at = 0x0100;  // area position of the block
+        for (uint32_t bytes : {1u, 2u, 4u, 8u}) {
+            const uint32_t payload = at + writer.Used() + 16;
+            writer.AppendRead(payload - 2, bytes, 0);  // its source begins 2 bytes before its payload
+            writer.AppendRead(payload + 3, bytes, 0);
+        }
+        writer.Terminate();
+        ExpectSameAnswers(block, kSimulatorDataArea + at);
+    }
+    {
+        SCOPED_TRACE("a data area with an unreadable hole, and one whose first page is unreadable");
+        for (World& world : worlds) {
+            world.memory.Unmap(kSimulatorDataArea);
+            world.memory.Map(kSimulatorDataArea, 0x1000, 0x5A);
+            world.memory.Map(kSimulatorDataArea + 0x2000, 0x1300, 0xA5);
+        }
+        ExpectSameAnswers(MixedBlock());
+        for (World& world : worlds) world.memory.Unmap(kSimulatorDataArea);
+        ExpectSameAnswers(MixedBlock());
+    }
 }
 
 }  // namespace
