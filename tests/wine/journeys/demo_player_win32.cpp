@@ -4,16 +4,18 @@
 // the Innsbruck area, the file saved, and the folder with its backup shown.
 //
 // usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
-// After each step it prints "step NAME LEFT,TOP,RIGHT,BOTTOM TEXT" and waits for a line on its
-// standard input, so that the caller can take a screenshot; the rectangle holds the windows that
-// the step is about (the editor's, or the file browser's), for a picture cut down to them. "done"
-// ends a complete journey. A failure is told on standard
-// error, followed by the step "failed" and exit code 1.
+// After each step it prints "step NAME LEFT,TOP,RIGHT,BOTTOM CLOSE TEXT" and waits for a line on
+// its standard input, so that the caller can take a screenshot; the rectangle holds the windows
+// that the step is about (the editor's, or the file browser's), for a picture cut down to them,
+// and CLOSE (LEFT,TOP,RIGHT,BOTTOM as well) is the place of the close button in the title bar of
+// the first of them, whose glyph the caller checks in the picture. "done" ends a complete
+// journey. A failure is told on standard error, followed by the step "failed" and exit code 1.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <iostream>
 #include <string>
 
@@ -51,11 +53,39 @@ RECT AroundWindowsOf(DWORD pid) {
     return all;
 }
 
-void Step(const char* name, const char* text, DWORD subject = 0) {
+// The cell of the close button at the right end of a window's title bar, on the screen.
+RECT CloseButtonOf(HWND window) {
+    TITLEBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (!window || !GetTitleBarInfo(window, &bar)) return {};
+    const RECT& r = bar.rcTitleBar;
+    return {r.right - GetSystemMetrics(SM_CXSIZE), r.top, r.right, r.top + GetSystemMetrics(SM_CYSIZE)};
+}
+
+// Title bars draw their minimise, maximise and close buttons as glyphs of the Marlett font; a
+// Wine prefix without it shows letters there instead.
+int CALLBACK IsMarlett(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lParam) {
+    *reinterpret_cast<bool*>(lParam) = std::wcscmp(font->lfFaceName, L"Marlett") == 0;
+    return 0;
+}
+bool CaptionFontInstalled() {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wcscpy(wanted.lfFaceName, L"Marlett");
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &IsMarlett, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+void Step(const char* name, const char* text, DWORD subject = 0, HWND framed = nullptr) {
     journey::PaintNow(gSimulator->Id());
     journey::PaintNow(gEditor->Id());
     const RECT r = AroundWindowsOf(subject ? subject : gEditor->Id());
-    std::printf("step %s %ld,%ld,%ld,%ld %s\n", name, r.left, r.top, r.right, r.bottom, text);
+    const RECT close = CloseButtonOf(framed ? framed : gEditor->Main());
+    std::printf("step %s %ld,%ld,%ld,%ld %ld,%ld,%ld,%ld %s\n", name, r.left, r.top, r.right, r.bottom, close.left,
+                close.top, close.right, close.bottom, text);
     std::fflush(stdout);
     std::string ignored;
     std::getline(std::cin, ignored);
@@ -176,7 +206,8 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     SetWindowPos(GetAncestor(listing, GA_ROOT), nullptr, sim.right + 8, sim.top, 600, sim.bottom - sim.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     journey::PaintNow(browser.Id());
-    Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG", browser.Id());
+    Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG", browser.Id(),
+         GetAncestor(listing, GA_ROOT));
     for (HWND w : winetest::TopWindowsOf(browser.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
     browser.WaitForExit(5000);
 
@@ -196,6 +227,11 @@ int main(int argc, char** argv) {
     journey::Simulator simulator(argv[2]);
     gEditor = &editor;
     gSimulator = &simulator;
+    if (!CaptionFontInstalled()) {
+        std::fprintf(stderr, "demo: the Wine prefix has no Marlett font, so title bars would show letters "
+                             "where their buttons belong (scripts/lib.sh installs it)\n");
+        return 1;
+    }
     try {
         Play(editor, simulator, std::filesystem::path(winetest::Wide(winetest::WindowsPath(argv[3]))));
     } catch (const Failure& failure) {
