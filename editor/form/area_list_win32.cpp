@@ -8,7 +8,7 @@
 #include "editor/form/tool_tips_win32.h"
 #include "platform/wide_text_win32.h"
 
-namespace window {
+namespace form {
 namespace {
 
 bool IsHeaderCode(UINT code, UINT a, UINT w) { return code == a || code == w; }
@@ -37,6 +37,7 @@ void AreaListView::Attach(HWND list, int dpi) {
     list_ = list;
     dpi_ = dpi;
     if (!list_) return;
+    id_ = ControlId(GetDlgCtrlID(list_));
     SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     listProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AreaListView::ListProc)));
@@ -194,12 +195,12 @@ bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
         case NM_CLICK: {
             POINT pt = PointOf(LPARAM(GetMessagePos()));
             ScreenToClient(list_, &pt);
-            dispatch_(Event::Click(ControlId::kLstScenCFG, RowAt(pt)));
+            dispatch_(Event::Click(id_, RowAt(pt)));
             Resync();
             return true;
         }
         case NM_SETFOCUS:
-            dispatch_(Event::Focus(ControlId::kLstScenCFG));
+            dispatch_(Event::Focus(id_));
             return true;
         case LVN_ITEMCHANGED: {
             // A row selected by the keyboard (or by the press of a click) is a click on that row.
@@ -207,7 +208,7 @@ bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
             if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) || !(change.uNewState & LVIS_SELECTED) ||
                 (change.uOldState & LVIS_SELECTED))
                 return true;
-            dispatch_(Event::Click(ControlId::kLstScenCFG, int(change.lParam)));
+            dispatch_(Event::Click(id_, int(change.lParam)));
             Resync();
             return true;
         }
@@ -269,10 +270,10 @@ LRESULT AreaListView::HandleList(UINT msg, WPARAM wParam, LPARAM lParam) {
         const int row = RowAt(PointOf(lParam));
         if (row != pointerRow_) {
             pointerRow_ = row;
-            dispatch_(Event{EventKind::kMouseMove, ControlId::kLstScenCFG, kNoControl, DragState::kOver, row});
+            dispatch_(Event{EventKind::kMouseMove, id_, kNoControl, DragState::kOver, row});
         }
     }
     return CallWindowProcW(own, list, msg, wParam, lParam);
 }
 
-}  // namespace window
+}  // namespace form

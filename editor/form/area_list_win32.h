@@ -1,6 +1,6 @@
-// lstScenCFG on Win32: the area table in a report-view list view. Shows the table's columns at
-// their widths (a width-0 column stays hidden: the user cannot drag it open), its rows in the
-// order shown with each item carrying its row's index, the selected row, the drop highlight and
+// The area table (lstScenCFG of the main window) in a report-view list view on Win32. Shows the
+// table's columns at their widths (a width-0 column stays hidden: the user cannot drag it open),
+// its rows in the order shown with each item carrying its row's index, the selected row, the drop highlight and
 // the tool tip; and turns the list view's clicks, keyboard selection, focus and pointer moves into
 // events naming the row by its index.
 #pragma once
@@ -16,7 +16,7 @@
 #include "editor/scenery/area_table.h"
 #include "platform/code_page.h"
 
-namespace window {
+namespace form {
 
 class AreaListView {
 public:
@@ -27,7 +27,8 @@ public:
     AreaListView(const AreaListView&) = delete;
     AreaListView& operator=(const AreaListView&) = delete;
 
-    // The list view of the form (its parent is `form`) at the form's resolution.
+    // The list view of the form (its parent is `form`) at the form's resolution; its events name
+    // it by its control id.
     void Attach(HWND list, int dpi);
 
     void ShowTable(const scenery::AreaTable& table);
@@ -52,6 +53,7 @@ private:
     const platform::CodePage& codePage_;
     Dispatch dispatch_;
     HWND list_ = nullptr;
+    ControlId id_;
     WNDPROC listProc_ = nullptr;  // the list view's own procedure, under ours
     HWND toolTip_ = nullptr;
     int dpi_ = 96;
@@ -63,4 +65,4 @@ private:
     int pointerRow_ = -1;
 };
 
-}  // namespace window
+}  // namespace form

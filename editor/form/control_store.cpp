@@ -5,7 +5,7 @@
 
 #include "editor/form/report.h"
 
-namespace window {
+namespace form {
 
 ControlStore::ControlStore(std::span<const ControlLayout> layout)
     : layout_(layout), states_(layout.size()), isChanged_(layout.size(), false) {
@@ -128,4 +128,4 @@ void ControlStore::RequestSelectAll(ControlId id) {
 }
 std::optional<ControlId> ControlStore::TakeSelectAll() { return std::exchange(selectAll_, std::nullopt); }
 
-}  // namespace window
+}  // namespace form

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/form/control_id.h"
 #include "editor/form/form_layout.h"
-#include "editor/window/main_window_controls.h"
 
-namespace window {
+namespace form {
 
 // What the window shows for one control. `text` is empty (nullopt) for controls whose caption the
 // logic never sets: the window keeps the caption of its layout for them.
@@ -98,4 +98,4 @@ private:
     bool closeRequested_ = false;
 };
 
-}  // namespace window
+}  // namespace form

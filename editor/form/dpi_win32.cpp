@@ -2,7 +2,7 @@
 
 #include "editor/form/gdi_win32.h"
 
-namespace window {
+namespace form {
 namespace {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -40,4 +40,4 @@ bool AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
     return AdjustWindowRectEx(&rect, style, FALSE, exStyle) != FALSE;
 }
 
-}  // namespace window
+}  // namespace form

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace window {
+namespace form {
 
 // Pixels per logical inch of the primary screen (what XP to 8 use for every window).
 int SystemDpi();
@@ -17,4 +17,4 @@ int WindowDpi(HWND hwnd);
 // AdjustWindowRectExForDpi where it exists, else AdjustWindowRectEx (right at the system DPI).
 bool AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
-}  // namespace window
+}  // namespace form

@@ -6,7 +6,7 @@
 #include "editor/form/form_win32.h"
 #include "editor/form/pictures_win32.h"
 
-namespace window {
+namespace form {
 
 DragEngine::DragEngine(Form& form) : form_(form) {}
 
@@ -132,4 +132,4 @@ void DragEngine::Abandon() {
     form_.Dispatch(Event::DragEnded(source_));
 }
 
-}  // namespace window
+}  // namespace form

@@ -7,10 +7,10 @@
 
 #include <optional>
 
+#include "editor/form/control_id.h"
 #include "editor/form/gdi_win32.h"
-#include "editor/window/main_window_controls.h"
 
-namespace window {
+namespace form {
 
 class Form;
 
@@ -41,4 +41,4 @@ private:
     std::optional<ControlId> target_;
 };
 
-}  // namespace window
+}  // namespace form

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/window/main_window_controls.h"
+#include "editor/form/control_id.h"
 
-namespace window {
+namespace form {
 
 inline constexpr ControlId kNoControl = ControlId(0);
 
@@ -58,4 +58,4 @@ public:
     virtual void Handle(const Event& event) = 0;
 };
 
-}  // namespace window
+}  // namespace form

@@ -10,7 +10,7 @@
 
 #include "platform/wide_text_win32.h"
 
-namespace window {
+namespace form {
 namespace {
 
 // For each designed face that may be missing, the installed faces to try in order; the first one
@@ -74,4 +74,4 @@ FontSet::FontSet(int dpi) {
     }
 }
 
-}  // namespace window
+}  // namespace form

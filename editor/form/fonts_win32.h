@@ -10,7 +10,7 @@
 #include "editor/form/form_layout.h"
 #include "editor/form/gdi_win32.h"
 
-namespace window {
+namespace form {
 
 class FontSet {
 public:
@@ -24,4 +24,4 @@ private:
     std::array<std::wstring, size_t(FontId::kCount)> faces_;
 };
 
-}  // namespace window
+}  // namespace form

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "editor/window/main_window_controls.h"
+#include "editor/form/control_id.h"
 
-namespace window {
+namespace form {
 
 enum class ControlKind : uint8_t {
     kButton,         // push button with a caption
@@ -174,6 +174,34 @@ constexpr int PixelsToTwips(int pixels, int dpi) {
     return dpi <= 0 ? 0 : static_cast<int>(scaled >= 0 ? (scaled + dpi / 2) / dpi : -((-scaled + dpi / 2) / dpi));
 }
 
+// The side of a rectangle (a control of the owner) on which a dialog opens: left or right of it
+// with the tops in line, above or below it with the left edges in line.
+enum class Side : uint8_t { kLeft, kRight, kAbove, kBelow };
+
+// The outer top left of a window `width` x `height` twips large that opens beside `anchor`.
+constexpr TwipPoint Beside(const TwipRect& anchor, int width, int height, Side side) {
+    if (side == Side::kLeft) return {anchor.left - width, anchor.top};
+    if (side == Side::kRight) return {anchor.Right(), anchor.top};
+    if (side == Side::kAbove) return {anchor.left, anchor.top - height};
+    return {anchor.left, anchor.Bottom()};
+}
+static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kRight) == TwipPoint{1300, 500});
+static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kAbove) == TwipPoint{1000, 450});
+static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kBelow) == TwipPoint{1000, 700});
+
+// A small window owned by another (form_win32.h's Dialog): its layout, its window class and
+// caption, its outer size, the control that has the focus when it opens and the side of its
+// anchor where it opens. Enter and Escape click the rows flagged kDefaultButton and kCancelButton.
+struct DialogSpec {
+    std::span<const ControlLayout> layout;
+    const wchar_t* className;
+    const wchar_t* caption;
+    int widthTwips;   // outer width
+    int heightTwips;  // outer height
+    ControlId focus;
+    Side side = Side::kLeft;
+};
+
 // The left edge for a window that grows to `width` pixels from `left`, keeping it inside a work
 // area from `areaLeft` to `areaRight`: moved left as far as its right edge needs, never right, and
 // never past the area's left edge (a window wider than the area keeps its left edge there).
@@ -189,4 +217,4 @@ static_assert(LeftWithinArea(-50, 1465, 0, 1280) == -50);
 static_assert(LeftWithinArea(1500, 977, 1280, 2560) == 1500);
 static_assert(LeftWithinArea(2000, 977, 1280, 2560) == 1583);
 
-}  // namespace window
+}  // namespace form

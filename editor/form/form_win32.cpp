@@ -12,7 +12,7 @@
 #include "editor/form/tool_tips_win32.h"
 #include "platform/wide_text_win32.h"
 
-namespace window {
+namespace form {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
@@ -653,4 +653,4 @@ int Form::RunMessageLoop() {
     return int(msg.wParam);
 }
 
-}  // namespace window
+}  // namespace form

@@ -20,7 +20,7 @@
 #include "editor/form/form_layout.h"
 #include "editor/form/gdi_win32.h"
 
-namespace window {
+namespace form {
 
 class DragEngine;
 
@@ -134,4 +134,4 @@ private:
     HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
 };
 
-}  // namespace window
+}  // namespace form

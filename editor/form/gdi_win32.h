@@ -7,7 +7,7 @@
 
 #include "platform/handle_win32.h"
 
-namespace window {
+namespace form {
 
 struct CursorTraits {
     using Type = HCURSOR;
@@ -48,4 +48,4 @@ private:
     HGDIOBJ previous_;
 };
 
-}  // namespace window
+}  // namespace form

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace window {
+namespace form {
 namespace {
 
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
@@ -212,4 +212,4 @@ platform::Icon MakeWindowIcon(int size) {
     return platform::Icon(CreateIconIndirect(&info));  // copies both bitmaps
 }
 
-}  // namespace window
+}  // namespace form

@@ -7,7 +7,7 @@
 #include "editor/form/form_layout.h"
 #include "editor/form/gdi_win32.h"
 
-namespace window {
+namespace form {
 
 // The dark blue of the lines between the corner buttons, of the program's name and of the icon.
 inline constexpr COLORREF kLineBlue = RGB(0, 0, 128);
@@ -20,4 +20,4 @@ Cursor MakeDragCursor();                  // an arrow carrying a dashed line box
 Cursor MakeLineCursor();                  // an arrow with a small scenery line page
 platform::Icon MakeWindowIcon(int size);  // four corner marks joined by blue lines
 
-}  // namespace window
+}  // namespace form

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace window {
+namespace form {
 namespace {
 
 ReportSink& Sink() {
@@ -28,4 +28,4 @@ bool ReportIf(bool failed, std::string_view what, std::source_location where) {
     return true;
 }
 
-}  // namespace window
+}  // namespace form

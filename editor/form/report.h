@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string_view>
 
-namespace window {
+namespace form {
 
 // Where the reports of a build without assertions go; the default writes to standard error, the
 // Windows program sends them to the debugger's output.
@@ -16,4 +16,4 @@ ReportSink SetReportSink(ReportSink sink);  // returns the previous sink
 // True when `failed` holds; then reports `what` with the place of the call.
 bool ReportIf(bool failed, std::string_view what, std::source_location where = std::source_location::current());
 
-}  // namespace window
+}  // namespace form

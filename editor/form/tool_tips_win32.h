@@ -7,7 +7,7 @@
 
 #include <commctrl.h>
 
-namespace window {
+namespace form {
 
 // The messages a tool tip needs to see to show and hide itself over its control.
 inline bool IsToolTipMouseMessage(UINT msg) {
@@ -30,4 +30,4 @@ inline void RelayToToolTip(HWND toolTip, const MSG& msg) {
         SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-}  // namespace window
+}  // namespace form

@@ -8,19 +8,19 @@ GndAltEditorForm::GndAltEditorForm(ControlStore& controls, platform::Dialogs& di
                                    Confirm confirm)
     : controls_(controls), model_(dialogs), confirm_(std::move(confirm)) {
     model_.Load(slotText);
-    controls_.SetText(ControlId::kEditTxtGndAlt, model_.Text());
+    controls_.SetText(AltEditorId::kEditTxtGndAlt, model_.Text());
 }
 
 void GndAltEditorForm::Handle(const Event& e) {
     if (!controls_.Usable(e.control)) return;
-    if (e.kind == EventKind::kTextChanged && e.control == ControlId::kEditTxtGndAlt) {
+    if (e.kind == EventKind::kTextChanged && e.control == AltEditorId::kEditTxtGndAlt) {
         model_.OnTextChanged(e.text);
-        controls_.SetText(ControlId::kEditTxtGndAlt, model_.Text());
+        controls_.SetText(AltEditorId::kEditTxtGndAlt, model_.Text());
         return;
     }
     if (e.kind != EventKind::kClick) return;
-    if (e.control == ControlId::kEditCmdOK) Finish(model_.OnOk());
-    if (e.control == ControlId::kEditCmdCancel) Finish(model_.OnCancel());
+    if (e.control == AltEditorId::kEditCmdOK) Finish(model_.OnOk());
+    if (e.control == AltEditorId::kEditCmdCancel) Finish(model_.OnCancel());
 }
 
 void GndAltEditorForm::Finish(GndAltEditorModel::Outcome outcome) {

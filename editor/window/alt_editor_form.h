@@ -10,6 +10,7 @@
 #include "editor/form/control_store.h"
 #include "editor/form/event.h"
 #include "editor/window/alt_editor_model.h"
+#include "editor/window/form_names.h"
 #include "platform/dialogs.h"
 
 namespace window {

@@ -1,9 +1,10 @@
-// frmGndAltEdit, the ground altitude editor: a small tool window with the altitude box across the
-// top and "OK" and "Cancel" under it. Enter stands for "OK", Escape for "Cancel".
+// frmGndAltEdit, the ground altitude editor: a dialog (a small tool window) with the altitude box
+// across the top and "OK" and "Cancel" under it. Enter stands for "OK", Escape for "Cancel".
 #pragma once
 
 #include "editor/form/form_layout.h"
-#include "editor/window/main_window_controls.h"
+#include "editor/window/alt_editor_controls.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_layout.h"
 
 namespace window {
@@ -18,7 +19,7 @@ namespace alt_editor_detail {
 using K = ControlKind;
 using A = Align;
 using F = FontId;
-using C = ControlId;
+using C = AltEditorId;
 // clang-format off
 inline constexpr ControlLayout kRows[] = {
     {C::kEditTxtGndAlt, K::kEdit, {30, 30, 1665, 420}, "0", "", F::kAltitude, A::kRight, kNone, kNoFrame},
@@ -31,10 +32,20 @@ inline constexpr ControlLayout kRows[] = {
 
 inline constexpr auto& kAltEditorLayout = alt_editor_detail::kRows;
 static_assert(RowsWellFormed(kAltEditorLayout, kAltEditorClient), "kAltEditorLayout: a row does not fit");
+
+// The editor opens on the focused box, left of the slot it edits: its right edge at the slot box's
+// left edge, its top at the slot's top.
+inline constexpr DialogSpec kAltEditorDialog{.layout = kAltEditorLayout,
+                                             .className = L"VornalkGndAltEdit",
+                                             .caption = L"Ground Altitude",
+                                             .widthTwips = kAltEditorWidth,
+                                             .heightTwips = kAltEditorHeight,
+                                             .focus = AltEditorId::kEditTxtGndAlt,
+                                             .side = Side::kLeft};
 // The editor's box shows the altitude in the face and size of the main window's altitude box, also
 // where a stand-in face replaces the designed one.
-static_assert(FindRow(kAltEditorLayout, ControlId::kEditTxtGndAlt)->font == FindLayout(ControlId::kTxtGndAlt)->font &&
-                  FindRow(kAltEditorLayout, ControlId::kEditTxtGndAlt)->align == Align::kRight,
+static_assert(FindRow(kAltEditorLayout, AltEditorId::kEditTxtGndAlt)->font == FindLayout(ControlId::kTxtGndAlt)->font &&
+                  FindRow(kAltEditorLayout, AltEditorId::kEditTxtGndAlt)->align == Align::kRight,
               "kAltEditorLayout: the altitude box differs from the main window's");
 
 }  // namespace window

@@ -16,16 +16,10 @@
 
 #include "editor/form/form_layout.h"
 #include "editor/window/alt_editor_layout.h"
+#include "editor/window/form_names.h"
 #include "platform/dialogs.h"
 
 namespace window {
-
-// Where the editor opens: its right edge at the slot box's left edge, its top at the slot's top.
-// `mainWindow` is the main window's outer position on the screen, `slotBox` the slot's position
-// inside the main window, all in twips.
-constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, TwipPoint slotBox) {
-    return {mainWindow.x + slotBox.x - kAltEditorWidth, mainWindow.y + slotBox.y};
-}
 
 class GndAltEditorModel {
 public:

@@ -1,6 +1,6 @@
-// Every control of the program's windows by a fixed numeric control ID (GetDlgItem finds a control
-// by that ID; test drivers rely on the numbers staying as they are), and for the main window's
-// controls their names and indices as the window's logic knows them.
+// Every control of the main window frmMain by a fixed numeric control ID (GetDlgItem finds a
+// control by that ID; test drivers rely on the numbers staying as they are), with the controls'
+// names and indices as the window's logic knows them.
 #pragma once
 
 #include <array>
@@ -70,10 +70,6 @@ enum class ControlId : uint16_t {
     kTxtFlatten0 = 2200,  // kTxtFlatten0 + i, i = 0 to 9
     kTxtExclude = 2210,
     kCmdDelFlat = 2300,
-    // Ground altitude editor frmGndAltEdit, a window of its own (not in kControlNames)
-    kEditTxtGndAlt = 3001,
-    kEditCmdOK = 3002,
-    kEditCmdCancel = 3003,
 };
 
 constexpr ControlId LblFlatten(int i) { return ControlId(uint16_t(ControlId::kLblFlatten0) + i); }

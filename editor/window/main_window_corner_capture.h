@@ -4,6 +4,7 @@
 
 #include "editor/form/control_store.h"
 #include "editor/readings/position_reader.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_capture_rules.h"
 #include "editor/window/main_window_ground_altitude.h"
 #include "platform/dialogs.h"

@@ -8,6 +8,8 @@
 
 #include "editor/form/control_store.h"
 #include "editor/readings/position_reader.h"
+#include "editor/window/form_names.h"
+#include "editor/window/main_window_controls.h"
 #include "platform/dialogs.h"
 
 namespace window {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor/form/form_layout.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_controls.h"
 
 namespace window {

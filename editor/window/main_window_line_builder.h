@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/form/control_store.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_corner_capture.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"

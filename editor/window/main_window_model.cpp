@@ -131,7 +131,7 @@ void MainWindowModel::Handle(const Event& e) {
             return;
         case EventKind::kDrop:
             line_.DragEnded();
-            if (!onLine) scenery_.DropLine(e.control, line_.Line());
+            if (!onLine) scenery_.DropLine(ControlId(e.control), line_.Line());
             return;
         case EventKind::kDragEnded:
             line_.DragEnded();

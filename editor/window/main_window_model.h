@@ -8,6 +8,7 @@
 #include "editor/form/control_store.h"
 #include "editor/form/event.h"
 #include "editor/readings/position_reader.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_corner_capture.h"
 #include "editor/window/main_window_ground_altitude.h"
 #include "editor/window/main_window_line_builder.h"

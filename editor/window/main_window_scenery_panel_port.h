@@ -13,6 +13,7 @@
 #include "editor/form/control_store.h"
 #include "editor/scenery/panel_controller.h"
 #include "editor/scenery/scenery_saver.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_scenery_port.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
@@ -65,7 +66,7 @@ inline constexpr PanelControl kPanelControls[] = {
     {ControlId::kCmdDelFlat, PanelRole::kDelete, 0},
 };
 
-constexpr const PanelControl* FindPanelControl(ControlId id) {
+constexpr const PanelControl* FindPanelControl(form::ControlId id) {
     for (const PanelControl& c : kPanelControls)
         if (c.id == id) return &c;
     return nullptr;
@@ -73,12 +74,12 @@ constexpr const PanelControl* FindPanelControl(ControlId id) {
 constexpr ControlId SlotControl(int slot) {
     for (const PanelControl& c : kPanelControls)
         if (c.role == PanelRole::kSlot && c.index == slot) return c.id;
-    return kNoControl;
+    return ControlId(kNoControl);
 }
 constexpr ControlId VersionControl(int index) {
     for (const PanelControl& c : kPanelControls)
         if (c.role == PanelRole::kVersion && c.index == index) return c.id;
-    return kNoControl;
+    return ControlId(kNoControl);
 }
 
 constexpr bool PanelControlsComplete() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/form/event.h"
+#include "editor/window/form_names.h"
 #include "editor/window/main_window_layout.h"
 
 namespace window {

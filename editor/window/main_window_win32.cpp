@@ -15,13 +15,14 @@
 #include <utility>
 
 #include "editor/form/area_list_win32.h"
+#include "editor/form/dialog_win32.h"
 #include "editor/form/drag_win32.h"
 #include "editor/form/form_win32.h"
 #include "editor/form/pictures_win32.h"
 #include "editor/scenery/scenery_ports.h"
 #include "editor/scenery/scenery_saver.h"
 #include "editor/window/alt_editor_form.h"
-#include "editor/window/alt_editor_window_win32.h"
+#include "editor/window/alt_editor_layout.h"
 #include "editor/window/main_window_layout.h"
 #include "editor/window/main_window_model.h"
 #include "editor/window/main_window_scenery_panel_port.h"
@@ -109,16 +110,14 @@ private:
     SceneryPanelPort scenery_;  // the scenery side, built with the model
     MainWindowModel model_;
     platform::Icon bigIcon_, smallIcon_;
-    HINSTANCE instance_ = nullptr;
 
     std::optional<ControlId> pendingFocus_;
     std::optional<std::string> pendingEditor_;
     platform::Win32Dialogs editorDialogs_;  // the editor's question is modal to the editor
-    std::unique_ptr<AltEditorWindow> editor_;
+    std::unique_ptr<Dialog> editor_;
 };
 
 bool MainWindow::Open(HINSTANCE instance, int showCommand) {
-    instance_ = instance;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     bigIcon_ = MakeWindowIcon(GetSystemMetrics(SM_CXICON));
@@ -214,24 +213,17 @@ void MainWindow::FillUncovered(LONG from) {
     }
 }
 
-// frmGndAltEdit on the selected Flatten slot: its right edge at the slot's left edge, its top at
-// the slot's top; the main window stays disabled while it is open.
+// frmGndAltEdit beside the selected Flatten slot; the main window stays disabled while it is open.
 void MainWindow::OpenEditor(const std::string& slotText) {
-    HWND slot = Control(SlotControl(scenery_.Panel().SelectedSlot()));
-    if (!slot) return;
-    RECT outer{}, box{};
-    GetWindowRect(Hwnd(), &outer);
-    GetWindowRect(slot, &box);
-    const auto twips = [&](int px) { return PixelsToTwips(px, Dpi()); };
-    const TwipPoint place = GndAltEditorPlacement({twips(outer.left), twips(outer.top)},
-                                                  {twips(box.left - outer.left), twips(box.top - outer.top)});
     editor_.reset();
-    editor_ = AltEditorWindow::Open(instance_, Hwnd(), Px(place.x), Px(place.y), [&](ControlStore& controls) {
-        return std::make_unique<GndAltEditorForm>(controls, editorDialogs_, slotText, [this](const std::string& text) {
-            scenery_.ConfirmAltitude(text);
-            Render();
-        });
-    });
+    editor_ = Dialog::OpenBeside(*this, SlotControl(scenery_.Panel().SelectedSlot()), kAltEditorDialog,
+                                 [&](ControlStore& controls) {
+                                     return std::make_unique<GndAltEditorForm>(controls, editorDialogs_, slotText,
+                                                                               [this](const std::string& text) {
+                                                                                   scenery_.ConfirmAltitude(text);
+                                                                                   Render();
+                                                                               });
+                                 });
     if (editor_) editorDialogs_.SetOwner(editor_->Hwnd());
 }
 

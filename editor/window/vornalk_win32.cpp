@@ -10,7 +10,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // A window program has no standard error: reports go to the debugger's output.
-    window::SetReportSink([](std::string_view line) { OutputDebugStringA((std::string(line) + "\n").c_str()); });
+    form::SetReportSink([](std::string_view line) { OutputDebugStringA((std::string(line) + "\n").c_str()); });
     connection::Connection& connection = connection::ProcessConnection();
     readings::ConnectionPositionReader reader(connection);
     window::MainWindowHooks hooks;

@@ -14,7 +14,9 @@
 namespace window::test {
 namespace {
 
-bool Has(const std::vector<ControlId>& ids, ControlId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Has(const std::vector<form::ControlId>& ids, form::ControlId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 TEST(ControlStore, StartsAsTheRowsSay) {
     ControlStore store(kLayout);
@@ -37,7 +39,7 @@ TEST(ControlStore, AFrameDisablesWhatItHolds) {
     EXPECT_FALSE(store.EnabledInFrame(ControlId::kOptArea0));
     EXPECT_FALSE(store.Usable(ControlId::kOptArea1));
     EXPECT_TRUE(store.Usable(ControlId::kOptAction0));
-    const std::vector<ControlId> changed = store.TakeChanged();
+    const std::vector<form::ControlId> changed = store.TakeChanged();
     EXPECT_TRUE(Has(changed, ControlId::kFrmArea));
     EXPECT_TRUE(Has(changed, ControlId::kOptArea0));
     EXPECT_TRUE(Has(changed, ControlId::kOptArea1));

@@ -220,6 +220,12 @@ TEST_F(GndAltEditorOnPanelTest, CancelAndAnEmptySlotChangeNothing) {
     EXPECT_FALSE(panel.OnSlotDoubleClick(5));  // empty: no editor
 }
 
+// The slot at `slotBox` inside the main window whose outer top left is at `mainWindow`, twips.
+constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, TwipPoint slotBox) {
+    const TwipRect slot{mainWindow.x + slotBox.x, mainWindow.y + slotBox.y, 3735, 255};
+    return Beside(slot, kAltEditorDialog.widthTwips, kAltEditorDialog.heightTwips, kAltEditorDialog.side);
+}
+
 TEST(GndAltEditorPlacement, RightEdgeAtTheSlotsLeftEdge) {
     static_assert(GndAltEditorPlacement({0, 0}, {1815, 0}) == TwipPoint{0, 0});
     EXPECT_EQ(GndAltEditorPlacement({1500, 900}, {9900, 3300}), (TwipPoint{1500 + 9900 - 1815, 900 + 3300}));

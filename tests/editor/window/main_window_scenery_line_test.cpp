@@ -200,7 +200,7 @@ public:
         BasicSceneryPort::Handle(e);
     }
     void DropLine(ControlId target, std::string_view line) override { drops.push_back({target, std::string(line)}); }
-    std::vector<std::pair<ControlId, ControlId>> overs;
+    std::vector<std::pair<form::ControlId, form::ControlId>> overs;
     std::vector<std::pair<ControlId, std::string>> drops;
 };
 
@@ -215,7 +215,7 @@ TEST_F(SceneryDropTest, SlotDragEventsAndTheDroppedLineGoToTheScenerySide) {
     DragOver(TxtFlatten(3), ControlId::kCmdDragLine, DragState::kEnter);
     DragOver(ControlId::kCmdDragLine, ControlId::kCmdDragLine, DragState::kLeave);
     Drop(ControlId::kTxtExclude, ControlId::kCmdDragLine);
-    using P = std::pair<ControlId, ControlId>;
+    using P = std::pair<form::ControlId, form::ControlId>;
     EXPECT_EQ(scenery.overs, (std::vector<P>{{TxtFlatten(3), ControlId::kCmdDragLine}}));
     using D = std::pair<ControlId, std::string>;
     EXPECT_EQ(scenery.drops,

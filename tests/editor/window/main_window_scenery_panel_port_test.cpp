@@ -227,9 +227,9 @@ protected:
     void Open(std::string_view slotText) {
         form.emplace(controls, dialogs, slotText, [this](const std::string& text) { confirmed.push_back(text); });
     }
-    void Type(std::string_view text) { form->Handle(Event::TextChanged(ControlId::kEditTxtGndAlt, text)); }
-    void Click(ControlId id) { form->Handle(Event::Click(id)); }
-    std::string Box() const { return std::string(controls.Text(ControlId::kEditTxtGndAlt)); }
+    void Type(std::string_view text) { form->Handle(Event::TextChanged(AltEditorId::kEditTxtGndAlt, text)); }
+    void Click(AltEditorId id) { form->Handle(Event::Click(id)); }
+    std::string Box() const { return std::string(controls.Text(AltEditorId::kEditTxtGndAlt)); }
 
     platform::FakeDialogs dialogs;
     ControlStore controls{kAltEditorLayout};
@@ -246,12 +246,12 @@ TEST_F(EditorFormTest, ShowsTheAltitudeValidatesTypingAndConfirmsOnYes) {
     EXPECT_EQ(Box(), "7");
     Type("1600");
     dialogs.QueueAnswers({false});
-    Click(ControlId::kEditCmdOK);
+    Click(AltEditorId::kEditCmdOK);
     EXPECT_FALSE(controls.TakeCloseRequest()) << "No keeps the editor open";
     EXPECT_TRUE(confirmed.empty());
     EXPECT_EQ(Box(), "1600");
     dialogs.QueueAnswers({true});
-    Click(ControlId::kEditCmdOK);
+    Click(AltEditorId::kEditCmdOK);
     EXPECT_TRUE(controls.TakeCloseRequest());
     EXPECT_EQ(confirmed, std::vector<std::string>{"1600" + std::string(kFlatten).substr(4)});
     EXPECT_EQ(dialogs.shown().back(), (platform::FakeDialogs::Shown{platform::FakeDialogs::Kind::kQuestion,
@@ -261,11 +261,11 @@ TEST_F(EditorFormTest, ShowsTheAltitudeValidatesTypingAndConfirmsOnYes) {
 TEST_F(EditorFormTest, CancelAndAnEmptyBoxCloseWithoutAChange) {
     Open(kFlatten);
     Type("1600");
-    Click(ControlId::kEditCmdCancel);
+    Click(AltEditorId::kEditCmdCancel);
     EXPECT_TRUE(controls.TakeCloseRequest());
     Open(kFlatten);
     Type("");
-    Click(ControlId::kEditCmdOK);
+    Click(AltEditorId::kEditCmdOK);
     EXPECT_TRUE(controls.TakeCloseRequest());
     EXPECT_TRUE(confirmed.empty());
     EXPECT_TRUE(dialogs.shown().empty());

@@ -63,7 +63,7 @@ TEST_F(StartupTest, ChangesAreReportedOncePerControl) {
     controls.TakeChanged();
     const uint64_t before = controls.Revision();
     Click(ControlId::kOptArea1);
-    const std::vector<ControlId> changed = controls.TakeChanged();
+    const std::vector<form::ControlId> changed = controls.TakeChanged();
     EXPECT_GT(controls.Revision(), before);
     EXPECT_NE(std::find(changed.begin(), changed.end(), ControlId::kCmdNE), changed.end());
     EXPECT_EQ(std::count(changed.begin(), changed.end(), ControlId::kLblArea), 1);

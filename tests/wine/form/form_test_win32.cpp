@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/form/dialog_win32.h"
 #include "editor/form/fonts_win32.h"
 #include "editor/form/form_win32.h"
 #include "editor/form/report.h"
 #include "editor/window/alt_editor_layout.h"
-#include "editor/window/alt_editor_window_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
 
 namespace window {
@@ -43,7 +43,7 @@ public:
     explicit ClosingModel(ControlStore& controls) : controls_(controls) {}
     void Handle(const Event& e) override {
         if (e.kind != EventKind::kClick || !controls_.Usable(e.control)) return;
-        if (e.control == ControlId::kEditCmdOK || e.control == ControlId::kEditCmdCancel) controls_.RequestClose();
+        if (e.control == AltEditorId::kEditCmdOK || e.control == AltEditorId::kEditCmdCancel) controls_.RequestClose();
     }
 
 private:
@@ -64,24 +64,23 @@ protected:
     }
 
     void OpenEditor() {
-        editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150, [](ControlStore& controls) {
-            return std::make_unique<ClosingModel>(controls);
-        });
+        editor_ = Dialog::Open(GetModuleHandleW(nullptr), owner_, 200, 150, kAltEditorDialog,
+                               [](ControlStore& controls) { return std::make_unique<ClosingModel>(controls); });
         ASSERT_TRUE(editor_);
         ASSERT_TRUE(editor_->IsOpen());
         PumpUntil([] { return false; }, 100);  // the messages of its opening
     }
     // Keys reach the editor through the message loop, as typing does.
-    void Key(ControlId control, WPARAM key) {
+    void Key(AltEditorId control, WPARAM key) {
         PostMessageW(editor_->Control(control), WM_KEYDOWN, key, 0);
         PostMessageW(editor_->Control(control), WM_KEYUP, key, 0);
     }
 
 public:  // the ways out, taken from a table
-    void ClickOK() { SendMessageW(editor_->Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0); }
-    void ClickCancel() { SendMessageW(editor_->Control(ControlId::kEditCmdCancel), BM_CLICK, 0, 0); }
-    void PressEnter() { Key(ControlId::kEditTxtGndAlt, VK_RETURN); }
-    void PressEscape() { Key(ControlId::kEditTxtGndAlt, VK_ESCAPE); }
+    void ClickOK() { SendMessageW(editor_->Control(AltEditorId::kEditCmdOK), BM_CLICK, 0, 0); }
+    void ClickCancel() { SendMessageW(editor_->Control(AltEditorId::kEditCmdCancel), BM_CLICK, 0, 0); }
+    void PressEnter() { Key(AltEditorId::kEditTxtGndAlt, VK_RETURN); }
+    void PressEscape() { Key(AltEditorId::kEditTxtGndAlt, VK_ESCAPE); }
     void CloseBox() { PostMessageW(editor_->Hwnd(), WM_CLOSE, 0, 0); }
     void Drop() { editor_.reset(); }
 
@@ -91,7 +90,7 @@ protected:
     }
 
     HWND owner_ = nullptr;
-    std::unique_ptr<AltEditorWindow> editor_;
+    std::unique_ptr<Dialog> editor_;
 };
 
 TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
@@ -110,11 +109,11 @@ TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
     EXPECT_EQ(r.left, 200);
     EXPECT_EQ(r.top, 150);
 
-    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditTxtGndAlt)), L"0");
+    EXPECT_EQ(winetest::Text(editor_->Control(AltEditorId::kEditTxtGndAlt)), L"0");
     // "Quartz" 18, or the same stand-in face that the main window's altitude box gets.
     LOGFONTW shown{};
     HFONT boxFont = reinterpret_cast<HFONT>(
-        SendMessageW(editor_->Control(ControlId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
+        SendMessageW(editor_->Control(AltEditorId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
     ASSERT_TRUE(boxFont && GetObjectW(boxFont, sizeof shown, &shown));
     const FontSet mainFonts(editor_->Dpi());
     LOGFONTW expected{};
@@ -122,14 +121,14 @@ TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
     EXPECT_EQ(std::wstring(shown.lfFaceName), mainFonts.Face(FontId::kAltitude));
     EXPECT_EQ(shown.lfHeight, expected.lfHeight);
     EXPECT_EQ(shown.lfHeight, -MulDiv(18, editor_->Dpi(), 72));
-    EXPECT_TRUE(GetWindowLongW(editor_->Control(ControlId::kEditTxtGndAlt), GWL_STYLE) & ES_RIGHT);
-    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdOK)), L"OK");
-    EXPECT_EQ(winetest::Text(editor_->Control(ControlId::kEditCmdCancel)), L"Cancel");
+    EXPECT_TRUE(GetWindowLongW(editor_->Control(AltEditorId::kEditTxtGndAlt), GWL_STYLE) & ES_RIGHT);
+    EXPECT_EQ(winetest::Text(editor_->Control(AltEditorId::kEditCmdOK)), L"OK");
+    EXPECT_EQ(winetest::Text(editor_->Control(AltEditorId::kEditCmdCancel)), L"Cancel");
     // OK stands left of Cancel, both under the box.
     RECT ok{}, cancel{}, box{};
-    GetWindowRect(editor_->Control(ControlId::kEditCmdOK), &ok);
-    GetWindowRect(editor_->Control(ControlId::kEditCmdCancel), &cancel);
-    GetWindowRect(editor_->Control(ControlId::kEditTxtGndAlt), &box);
+    GetWindowRect(editor_->Control(AltEditorId::kEditCmdOK), &ok);
+    GetWindowRect(editor_->Control(AltEditorId::kEditCmdCancel), &cancel);
+    GetWindowRect(editor_->Control(AltEditorId::kEditTxtGndAlt), &box);
     EXPECT_LT(ok.right, cancel.left);
     EXPECT_GE(ok.top, box.bottom);
     RECT client{};
@@ -162,31 +161,31 @@ TEST_F(AltEditorTest, EveryWayOutEnablesTheOwner) {
 // Enter clicks the focused push button, else the default one; Escape clicks the cancel button.
 class RecordingModel final : public EventSink {
 public:
-    explicit RecordingModel(std::vector<ControlId>& clicks) : clicks_(clicks) {}
+    explicit RecordingModel(std::vector<form::ControlId>& clicks) : clicks_(clicks) {}
     void Handle(const Event& e) override {
         if (e.kind == EventKind::kClick) clicks_.push_back(e.control);
     }
 
 private:
-    std::vector<ControlId>& clicks_;
+    std::vector<form::ControlId>& clicks_;
 };
 
 TEST_F(AltEditorTest, EnterAndEscapeStandForTheirButtons) {
-    std::vector<ControlId> clicks;
-    editor_ = AltEditorWindow::Open(GetModuleHandleW(nullptr), owner_, 200, 150,
-                                    [&](ControlStore&) { return std::make_unique<RecordingModel>(clicks); });
+    std::vector<form::ControlId> clicks;
+    editor_ = Dialog::Open(GetModuleHandleW(nullptr), owner_, 200, 150, kAltEditorDialog,
+                           [&](ControlStore&) { return std::make_unique<RecordingModel>(clicks); });
     ASSERT_TRUE(editor_);
-    const auto press = [&](ControlId focus, WPARAM key) {
+    const auto press = [&](AltEditorId focus, WPARAM key) {
         SetFocus(editor_->Control(focus));
         Key(focus, key);
         PumpUntil([] { return false; }, 200);
     };
-    press(ControlId::kEditTxtGndAlt, VK_RETURN);
-    press(ControlId::kEditTxtGndAlt, VK_ESCAPE);
-    press(ControlId::kEditCmdCancel, VK_RETURN);
-    press(ControlId::kEditCmdOK, VK_ESCAPE);
-    EXPECT_EQ(clicks, (std::vector<ControlId>{ControlId::kEditCmdOK, ControlId::kEditCmdCancel,
-                                              ControlId::kEditCmdCancel, ControlId::kEditCmdCancel}));
+    press(AltEditorId::kEditTxtGndAlt, VK_RETURN);
+    press(AltEditorId::kEditTxtGndAlt, VK_ESCAPE);
+    press(AltEditorId::kEditCmdCancel, VK_RETURN);
+    press(AltEditorId::kEditCmdOK, VK_ESCAPE);
+    EXPECT_EQ(clicks, (std::vector<form::ControlId>{AltEditorId::kEditCmdOK, AltEditorId::kEditCmdCancel,
+                                                    AltEditorId::kEditCmdCancel, AltEditorId::kEditCmdCancel}));
     EXPECT_TRUE(editor_->IsOpen()) << "this model closes nothing";
 }
 
@@ -227,7 +226,7 @@ TEST(FormFailures, AreReportedAndKeepTheWindow) {
         ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr), kThrowingFrame));
         SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(IsWindow(form.Hwnd())) << "the failed close request destroyed the window";
-        SendMessageW(form.Control(ControlId::kEditCmdOK), BM_CLICK, 0, 0);
+        SendMessageW(form.Control(AltEditorId::kEditCmdOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindow(form.Hwnd()));
     }
     SetReportSink(previous);

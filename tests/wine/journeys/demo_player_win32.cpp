@@ -23,6 +23,7 @@
 
 namespace {
 
+using journey::AltEditorId;
 using journey::ControlId;
 
 // A runway-sized rectangle at Innsbruck, each coordinate half a hundredth of a minute from the
@@ -173,7 +174,7 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     HWND altitude = nullptr;
     Check(winetest::WaitFor([&] { return (altitude = editor.AltitudeEditor()) != nullptr; }),
           "the ground altitude editor did not open");
-    HWND box = GetDlgItem(altitude, int(ControlId::kEditTxtGndAlt));
+    HWND box = GetDlgItem(altitude, int(AltEditorId::kEditTxtGndAlt));
     Check(winetest::WaitFor([&] { return winetest::Text(box) == L"1906"; }), "the editor does not show 1906");
     Step("altitude", "the ground altitude editor opened on Flatten.1 by a double-click");
     Check(winetest::WaitForFocus(box) && winetest::PressKey(VK_ESCAPE) &&

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using journey::AltEditorId;
 using journey::ControlId;
 using winetest::kWaitMs;
 using winetest::WaitFor;
@@ -261,12 +262,12 @@ TEST_F(Journey, PolygonWithAltitudeChangedInTheEditor) {
     HWND altitudeEditor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (altitudeEditor = editor_.AltitudeEditor()) != nullptr; }))
         << "the ground altitude editor did not open";
-    HWND box = GetDlgItem(altitudeEditor, int(ControlId::kEditTxtGndAlt));
+    HWND box = GetDlgItem(altitudeEditor, int(AltEditorId::kEditTxtGndAlt));
     ASSERT_TRUE(WaitFor([&] { return winetest::Text(box) == L"1906"; })) << journey::Narrow(winetest::Text(box));
     EXPECT_FALSE(IsWindowEnabled(editor_.Main()));
     ASSERT_TRUE(winetest::TypeOver(box, L"1910"));
     ASSERT_TRUE(WaitFor([&] { return winetest::Text(box) == L"1910"; })) << journey::Narrow(winetest::Text(box));
-    ASSERT_TRUE(winetest::Click(GetDlgItem(altitudeEditor, int(ControlId::kEditCmdOK))));
+    ASSERT_TRUE(winetest::Click(GetDlgItem(altitudeEditor, int(AltEditorId::kEditCmdOK))));
     ASSERT_NO_FATAL_FAILURE(Answer(L"Warning", L"Modify existing values, continue?", IDYES));
     ASSERT_TRUE(editor_.WaitForText(window::TxtFlatten(0), L"1910" + corners8));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(altitudeEditor) || !IsWindowVisible(altitudeEditor); }));
@@ -349,7 +350,7 @@ TEST_F(Journey, SlotsAnswerTheKeyboard) {
     HWND altitudeEditor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (altitudeEditor = editor_.AltitudeEditor()) != nullptr; }))
         << "Enter on the filled slot did not open the ground altitude editor";
-    HWND box = GetDlgItem(altitudeEditor, int(ControlId::kEditTxtGndAlt));
+    HWND box = GetDlgItem(altitudeEditor, int(AltEditorId::kEditTxtGndAlt));
     ASSERT_TRUE(WaitFor([&] { return winetest::Text(box) == L"1906"; })) << journey::Narrow(winetest::Text(box));
     ASSERT_TRUE(winetest::WaitForFocus(box) && winetest::PressKey(VK_ESCAPE));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(altitudeEditor) || !IsWindowVisible(altitudeEditor); }));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/window/alt_editor_controls.h"
 #include "editor/window/main_window_controls.h"
 #include "protocol/rendezvous.h"
 #include "tests/wine/common/registered_simulator_win32.h"
@@ -25,6 +26,7 @@
 
 namespace journey {
 
+using window::AltEditorId;
 using window::ControlId;
 using winetest::kWaitMs;
 using winetest::WaitFor;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor/scenery/panel_controller.h"
+#include "editor/window/alt_editor_controls.h"
 #include "editor/window/main_window_controls.h"
 #include "editor/window/main_window_layout.h"
 #include "tests/wine/common/registered_simulator_win32.h"
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using window::AltEditorId;
 using window::ControlId;
 using winetest::kWaitMs;
 using winetest::MessageBoxSeen;
@@ -323,7 +325,7 @@ TEST_F(SceneryWindowTest, AltitudeEditorOpensOnAFilledSlotAndEveryWayOutEnablesT
     };
     const Way ways[] = {
         {"Escape", [](HWND) { return winetest::PressKey(VK_ESCAPE); }},
-        {"Cancel", [](HWND editor) { return winetest::Click(GetDlgItem(editor, int(ControlId::kEditCmdCancel))); }},
+        {"Cancel", [](HWND editor) { return winetest::Click(GetDlgItem(editor, int(AltEditorId::kEditCmdCancel))); }},
         {"close box", [](HWND editor) { return PostMessageW(editor, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; }},
         {"Alt+F4",
          [](HWND) {
@@ -337,7 +339,7 @@ TEST_F(SceneryWindowTest, AltitudeEditorOpensOnAFilledSlotAndEveryWayOutEnablesT
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = findEditor()) != nullptr; }, 5000));
         EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window waits for the editor";
-        HWND box = GetDlgItem(editor, int(ControlId::kEditTxtGndAlt));
+        HWND box = GetDlgItem(editor, int(AltEditorId::kEditTxtGndAlt));
         EXPECT_EQ(Text(box), L"1400");
         ASSERT_TRUE(winetest::TypeOver(box, L"1777"));
         ASSERT_TRUE(WaitFor([&] { return Text(box) == L"1777"; }, 3000));
@@ -515,7 +517,7 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     EXPECT_EQ(editorRect.right - editorRect.left, Px(1815));
     EXPECT_EQ(editorRect.bottom - editorRect.top, Px(1095));
     EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window waits for the editor";
-    HWND box0 = GetDlgItem(editor, int(ControlId::kEditTxtGndAlt));
+    HWND box0 = GetDlgItem(editor, int(AltEditorId::kEditTxtGndAlt));
     EXPECT_EQ(Text(box0), L"1400");
     ASSERT_TRUE(winetest::TypeOver(box0, L"1450"));
     ASSERT_TRUE(WaitFor([&] { return Text(box0) == L"1450"; }, 3000));
