@@ -146,7 +146,10 @@ double SegmentDistance(Pixel p, Pixel a, Pixel b) {
 
 double ScaleLengthMetres(double most) {
     if (!(most >= 1)) return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    // The logarithm may land a hair below a whole power of ten (x87 precision): put it right.
+    double power = std::pow(10.0, std::floor(std::log10(most)));
+    if (power * 10 <= most) power *= 10;
+    if (power > most) power /= 10;
     for (const double step : {5.0, 2.0, 1.0})
         if (step * power <= most) return step * power;
     return power;
