@@ -6,6 +6,7 @@
 
 #include "editor/form/control_store.h"
 #include "editor/shape/shape_scene.h"
+#include "editor/window/form_names.h"
 
 namespace window {
 
