@@ -27,7 +27,8 @@ enum class Source : uint8_t {
     kModified,   // "NO" after a load, "YES" once the row was changed
 };
 
-inline constexpr int kNoSlot = 99;  // SelectedSlot when no slot is selected
+inline constexpr int kAreaSections = 999;  // the loader reads Area.001 to Area.999
+inline constexpr int kNoSlot = 99;         // SelectedSlot when no slot is selected
 inline constexpr int kSlotCount = 11;
 inline constexpr int kFlattenSlots = 10;  // slots 0-9: Flatten.0 to Flatten.9
 inline constexpr int kExcludeSlot = 10;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/scenery/profile_file.h"
+#include "editor/scenery/unshown_areas.h"
 
 namespace scenery {
 namespace {
@@ -87,6 +88,9 @@ void PanelController::CmdCFGOn() {
     if (const SimulatorVersion* current = VersionRow(fsVersion_)) {
         SelectVersionButton(current->button);
         VersionClicked(current->button);
+    } else {
+        dialogs_.Notify(kNoInstallation, kVornalkTitle);
+        if (!table_.HasColumns()) ForgetTable();  // no row: the slots empty and disabled
     }
     panelOpen_ = true;
     view_.Changed(PanelPart::kPanelButtons);
@@ -116,14 +120,16 @@ void PanelController::StepWidthTo(int twips) {
 }
 
 void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) {
-    const std::optional<std::string> bytes = files_.ReadFileBytes(std::string(folder) + std::string(kSceneryCfgName));
+    const std::string path = std::string(folder) + std::string(kSceneryCfgName);
+    const std::optional<std::string> bytes = files_.ReadFileBytes(path);
     const ProfileFile file(bytes.value_or(std::string()));
     if (!file.SectionHasEntries(kGeneralSection)) {
         dialogs_.Notify(kNotSceneryCfg, kBadFileTitle);
         // A version switch has already made this folder the one a save writes to: areas of the
         // other version's file must not stay in the table, or an edit and a save would carry
-        // them into this file. A table of this same folder stays, as it was.
-        if (table_.HasColumns() && tableFolder_ != folder) ForgetTable();
+        // them into this file. A table of this same folder stays, as it was. Without a table
+        // (the panel was closed) the slots must not keep the last row's values, editable.
+        if (!table_.HasColumns() || tableFolder_ != folder) ForgetTable();
         return;
     }
     tableFolder_ = std::string(folder);
@@ -190,6 +196,15 @@ void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) 
     if (table_.Selected()) ShowRow(*table_.Selected());
     view_.Changed(PanelPart::kSlots);
     view_.Changed(PanelPart::kSelection);
+    TellUnshownAreas(file, path);
+}
+
+// Areas of the file that the table cannot show are told once per file in a run: a save loads
+// the same file again and says nothing new.
+void PanelController::TellUnshownAreas(const ProfileFile& file, const std::string& path) {
+    const UnshownAreas unshown = FindUnshownAreas(file, table_);
+    if (unshown.Total() == 0 || !toldUnshown_.insert(FoldCase(path)).second) return;
+    dialogs_.Notify(UnshownAreasNotice(unshown, path), kLoadingTitle);
 }
 
 // The table emptied (no rows, no columns) and the slots cleared and disabled until a load.

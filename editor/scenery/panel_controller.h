@@ -8,11 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/scenery/area_table.h"
+#include "editor/scenery/profile_file.h"
 #include "editor/scenery/scenery_ports.h"
 #include "editor/scenery/scenery_saver.h"
 #include "platform/dialogs.h"
@@ -42,7 +44,6 @@ static_assert(VersionsInOrder(), "kVersions: 7, 8, 9 in rising order, button ind
 
 inline constexpr std::string_view kExePathValue = "EXE Path";
 inline constexpr std::string_view kSceneryCfgName = "\\scenery.cfg";
-inline constexpr int kAreaSections = 999;
 
 // The eleven slots: what a drop accepts and where its value starts, and the window's texts.
 struct SlotRow {
@@ -94,6 +95,13 @@ inline constexpr std::string_view kClearLineQuestion = "Clear line?";
 // A drop or a delete while the table has no row selected (a file without areas).
 inline constexpr std::string_view kNoAreaSelected = "No area selected";
 inline constexpr std::string_view kAddingTitle = "Adding SCENERY.CFG Line";
+// Opening the panel when no version was found at start-up.
+inline constexpr std::string_view kVornalkTitle = "Vornalk";
+inline constexpr std::string_view kNoInstallation =
+    "No installation of FS2004, FS2002 or FS2000 was found. Vornalk reads each version's folder from the "
+    "registry value \"EXE Path\" of its key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Microsoft Games\\"
+    "Flight Simulator\\9.0, 8.0 or 7.0, and the folder needs a scenery.cfg with a [General] section.\n\n"
+    "Capturing corners and building scenery lines works without it.";
 
 struct SlotState {
     std::string text;  // the value part of the slot's line; "" = key absent
@@ -167,6 +175,7 @@ private:
     void VersionClicked(int index);
     void SelectVersionButton(std::optional<int> index);
     void ForgetTable();
+    void TellUnshownAreas(const ProfileFile& file, const std::string& path);
     void ShowRow(size_t row);
     void Highlight(int slot);
     void StepWidthTo(int twips);
@@ -183,8 +192,9 @@ private:
     bool cfgModified_ = false;
     int selectedSlot_ = kNoSlot;
     AreaTable table_;
-    std::string tableFolder_;  // the folder whose scenery.cfg the table shows
-    FileDigest tableDigest_;   // of the bytes the table was loaded from
+    std::string tableFolder_;            // the folder whose scenery.cfg the table shows
+    FileDigest tableDigest_;             // of the bytes the table was loaded from
+    std::set<std::string> toldUnshown_;  // files (folded paths) whose unshown areas were told
     std::array<SlotState, kSlotCount> slots_{};
     std::array<VersionButtonState, 3> versionButtons_{};  // by optFSVers index
     bool panelOpen_ = false;

@@ -136,6 +136,13 @@ void ProfileFile::Index() {
     for (Section& section : sections_) ReindexSection(section);
 }
 
+std::vector<std::string_view> ProfileFile::SectionNames() const {
+    std::vector<std::string_view> names;
+    names.reserve(sections_.size());
+    for (size_t i = 1; i < sections_.size(); ++i) names.push_back(sections_[i].name);  // 0: the lines before any header
+    return names;
+}
+
 void ProfileFile::AddLine(const Line& line) {
     if (line.kind == Kind::kHeader) {
         firstSection_.emplace(line.name, sections_.size());  // an earlier one of that name wins

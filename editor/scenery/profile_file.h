@@ -40,6 +40,10 @@ public:
     // holds at least one line that is not a ";" comment.
     bool SectionHasEntries(std::string_view section) const;
 
+    // The name of every section header in file order, a name used twice twice (without blanks,
+    // as written).
+    std::vector<std::string_view> SectionNames() const;
+
     // GetPrivateProfileStringA(section, key, "", buffer of 4096, file): "" when absent.
     std::string GetString(std::string_view section, std::string_view key) const;
     // The same value whole: not cut to the buffer, so that a value longer than 4095 characters

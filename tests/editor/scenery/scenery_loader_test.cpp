@@ -59,7 +59,82 @@ TEST_F(PanelTest, RowsOfALoad) {
         EXPECT_TRUE(panel.Table().Enabled()) << c.what;
         for (int i = 0; i < scenery::kSlotCount; ++i) EXPECT_TRUE(panel.Slot(i).enabled) << c.what;
     }
-    EXPECT_TRUE(dialogs.shown().empty());
+    // The first case's Area.005 is told; the later cases load the same file and are not.
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Loading SCENERY.CFG");
+}
+
+// After a load the areas that the table cannot show are told, with how many and why; the table
+// is the one the load builds.
+TEST_F(PanelTest, AreasTheTableCannotShowAreToldWithHowManyAndWhy) {
+    const std::string head = " cannot be shown in the table, and cannot be edited here:";
+    const std::string gap = " after a gap in the numbering: the table ends before ";
+    const std::string twice = " with the number of an earlier section: only the first section of a number is read.";
+    const std::string above = " numbered above 999: the table holds Area.001 to Area.999.";
+    const std::string digits = " not numbered with three digits from 001 to 999 (as Area.001).";
+    const struct {
+        const char* what;
+        std::string cfg;
+        size_t rows;
+        std::string count;    // before the file's path; "" for no notice
+        std::string reasons;  // after it
+    } cases[] = {
+        {"none: other sections are not areas",
+         Cfg({Area("A", 1), Area("B", 1)}) + "[Areas]\r\nTitle=x\r\n[Area.]\r\n[Area.x1]\r\n[Area.002a]\r\n", 2, "",
+         ""},
+        {"after a gap",
+         "[General]\r\nk=v\r\n[Area.001]\r\nTitle=A\r\n[Area.002]\r\nTitle=B\r\n[Area.005]\r\nTitle=E\r\n"
+         "[Area.007]\r\nTitle=G\r\n",
+         2, "2 [Area.nnn] sections of ", head + "\n2" + gap + "Area.003, the first number without a Title."},
+        {"the section without a Title and those after it", Cfg({Area("A", 1), "Title=\r\nLayer=1", Area("C", 1)}), 1,
+         "2 [Area.nnn] sections of ", head + "\n2" + gap + "Area.002, the first number without a Title."},
+        {"above 999", Cfg({Area("A", 1)}) + "[Area.1000]\r\nTitle=X\r\n", 1, "1 [Area.nnn] section of ",
+         head + "\n1" + above},
+        {"a second section of a number, in any case", Cfg({Area("A", 1)}) + "[AREA.001]\r\nTitle=Again\r\n", 1,
+         "1 [Area.nnn] section of ", head + "\n1" + twice},
+        {"not three digits", Cfg({Area("A", 1)}) + "[Area.1]\r\nTitle=X\r\n[Area.000]\r\nTitle=Y\r\n", 1,
+         "2 [Area.nnn] sections of ", head + "\n2" + digits},
+        {"every reason in one notice",
+         Cfg({Area("A", 1)}) +
+             "[Area.003]\r\nTitle=C\r\n[area.001]\r\nTitle=A2\r\n[Area.01000]\r\nTitle=K\r\n[Area.02]\r\n",
+         1, "4 [Area.nnn] sections of ",
+         head + "\n1" + twice + "\n1" + above + "\n1" + digits + "\n1" + gap +
+             "Area.002, the first number without a Title."},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = "C:\\FS" + std::to_string(++folder);
+        const std::string path = dir + "\\scenery.cfg";
+        files.PutFile(path, c.cfg);
+        panel.LoadSceneryFile(dir, 9);
+        EXPECT_EQ(panel.Table().Rows().size(), c.rows);
+        const std::vector<Shown> shown = dialogs.TakeShown();
+        if (c.count.empty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        EXPECT_EQ(shown, (std::vector<Shown>{{Kind::kNotice, c.count + path + c.reasons, "Loading SCENERY.CFG"}}));
+    }
+}
+
+// One notice per file and run: loading the file again (as a save does), also by a name in other
+// letter case, says nothing; another file with areas of its own is told.
+TEST_F(PanelTest, UnshownAreasAreToldOncePerFile) {
+    const std::string cfg = Cfg({Area("A", 1)}) + "[Area.003]\r\nTitle=C\r\n";
+    Install(9, "C:\\FS9", cfg);
+    Install(8, "C:\\FS8", cfg);
+    panel.InitializeRight();
+    panel.LocateSimulatorFolders();
+    panel.CmdCFGOn();
+    EXPECT_EQ(dialogs.TakeShown().size(), 1u);
+    panel.LoadSceneryFile("C:\\FS9", 9);
+    panel.LoadSceneryFile("c:\\fs9", 9);
+    ASSERT_TRUE(panel.CmdCFGOff());
+    panel.CmdCFGOn();
+    EXPECT_TRUE(dialogs.TakeShown().empty());
+    panel.OnVersionClick(1);
+    EXPECT_EQ(dialogs.TakeShown().size(), 1u) << "FS2002's file";
 }
 
 TEST_F(PanelTest, LayersSortDescendingWithPriorityAndTheHighestSelected) {

@@ -201,14 +201,50 @@ TEST_F(PanelTest, OpeningLoadsTheCurrentVersionAndWidensInSteps) {
     EXPECT_EQ(panel.Table().DropHighlight(), panel.Table().Selected());
 }
 
-TEST_F(PanelTest, OpeningWithoutAnySimulatorLoadsNothing) {
+TEST_F(PanelTest, OpeningWithoutAnySimulatorLoadsNothingAndSaysWhatWasLookedFor) {
+    Install(9, "C:\\FS9", std::nullopt);  // a folder without scenery.cfg is no installation either
     panel.InitializeRight();
     panel.LocateSimulatorFolders();
     panel.CmdCFGOn();
     EXPECT_TRUE(panel.PanelOpen());
     EXPECT_FALSE(panel.Table().HasColumns());
-    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0], (Shown{Kind::kNotice, std::string(scenery::kNoInstallation), "Vornalk"}));
+    for (const char* words : {"FS2004, FS2002 or FS2000", "\"EXE Path\"", "Capturing corners"})
+        EXPECT_NE(dialogs.shown()[0].text.find(words), std::string::npos) << words;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(panel.VersionButton(i).selected);
+    for (int i = 0; i < scenery::kSlotCount; ++i) EXPECT_FALSE(panel.Slot(i).enabled) << "no row: no slot";
+    // Each opening says it again.
+    ASSERT_TRUE(panel.CmdCFGOff());
+    panel.CmdCFGOn();
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+// The panel closed and opened again onto a file that is no scenery.cfg: no row is selected, so
+// the slots do not keep the last row's values, and nothing can be edited into nowhere.
+TEST_F(PanelTest, ReopenedOntoABadFileTheSlotsAreEmptyAndDisabled) {
+    Open(Cfg({Area("A", 1, "Flatten.0=100,N1 0.00,E1 0.00,N1 0.00,E1 0.00,N1 0.00,E1 0.00,N1 0.00,E1 0.00")}));
+    ASSERT_EQ(SlotTexts()[0], "100,N1 0.00,E1 0.00,N1 0.00,E1 0.00,N1 0.00,E1 0.00,N1 0.00,E1 0.00");
+    panel.OnSlotClick(0);
+    ASSERT_TRUE(panel.CmdCFGOff());
+    files.PutFile("C:\\FS9\\scenery.cfg", "[Area.001]\r\nTitle=A\r\n");
+    panel.CmdCFGOn();
+    EXPECT_EQ(dialogs.TakeShown(), (std::vector<Shown>{{Kind::kNotice, "This is not a Scenery.cfg file", "Bad file"}}));
+    EXPECT_FALSE(panel.Table().Selected());
+    EXPECT_EQ(SlotTexts(), std::vector<std::string>(scenery::kSlotCount));
+    for (int i = 0; i < scenery::kSlotCount; ++i) EXPECT_FALSE(panel.Slot(i).enabled) << i;
+    EXPECT_EQ(panel.SelectedSlot(), scenery::kNoSlot);
+    EXPECT_FALSE(panel.OnSlotDoubleClick(0)) << "no altitude editor on an empty, disabled slot";
+    panel.OnSlotDrop(0, kFlattenLine);
+    panel.OnDeleteClick();
+    EXPECT_EQ(SlotTexts(), std::vector<std::string>(scenery::kSlotCount));
+    EXPECT_FALSE(panel.CfgModified());
+    // A good file again: the slots come back with the selected row.
+    files.PutFile("C:\\FS9\\scenery.cfg", Cfg({Area("A", 1, "Flatten.0=x")}));
+    ASSERT_TRUE(panel.CmdCFGOff());
+    panel.CmdCFGOn();
+    EXPECT_EQ(SlotTexts()[0], "x");
+    EXPECT_TRUE(panel.Slot(0).enabled);
 }
 
 TEST_F(PanelTest, ClosingWithUnsavedEditsAsks) {

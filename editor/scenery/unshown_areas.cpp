@@ -1,0 +1,71 @@
+#include "editor/scenery/unshown_areas.h"
+
+#include <optional>
+#include <unordered_set>
+
+namespace scenery {
+namespace {
+
+constexpr std::string_view kAreaPrefix = "area.";  // folded
+
+// The number of an area section's name: "Area." in any case and digits only; nothing for any
+// other name. Numbers too large to matter are held at 1000000.
+std::optional<int> AreaNumber(std::string_view name) {
+    const std::string folded = FoldCase(name);
+    if (!std::string_view(folded).starts_with(kAreaPrefix) || folded.size() == kAreaPrefix.size()) return std::nullopt;
+    int number = 0;
+    for (size_t i = kAreaPrefix.size(); i < folded.size(); ++i) {
+        const char c = folded[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number >= 100000 ? 1000000 : number * 10 + (c - '0');
+    }
+    return number;
+}
+
+}  // namespace
+
+size_t UnshownAreas::Total() const {
+    size_t total = 0;
+    for (size_t count : counts) total += count;
+    return total;
+}
+
+UnshownAreas FindUnshownAreas(const ProfileFile& file, const AreaTable& table) {
+    UnshownAreas unshown;
+    unshown.firstMissing = AreaSection(int(table.Rows().size()) + 1);
+    std::unordered_set<std::string> seen;  // folded names of the area sections so far
+    for (std::string_view name : file.SectionNames()) {
+        const std::optional<int> number = AreaNumber(name);
+        if (!number) continue;
+        Unshown reason;
+        if (!seen.insert(FoldCase(name)).second)
+            reason = Unshown::kDuplicate;
+        else if (*number > kAreaSections)
+            reason = Unshown::kAbove999;
+        else if (*number == 0 || FoldCase(name) != FoldCase(AreaSection(*number)))
+            reason = Unshown::kOtherName;
+        else if (table.Find(AreaSection(*number)))
+            continue;  // shown
+        else
+            reason = Unshown::kAfterGap;
+        ++unshown.counts[size_t(reason)];
+    }
+    return unshown;
+}
+
+std::string UnshownAreasNotice(const UnshownAreas& unshown, std::string_view path) {
+    const size_t total = unshown.Total();
+    std::string text = std::to_string(total) + (total == 1 ? " [Area.nnn] section of " : " [Area.nnn] sections of ");
+    text += path;
+    text += " cannot be shown in the table, and cannot be edited here:";
+    for (const UnshownRow& row : kUnshownRows) {
+        const size_t count = unshown.counts[size_t(row.reason)];
+        if (count == 0) continue;
+        text += "\n" + std::to_string(count) + " " + std::string(row.words);
+        if (row.reason == Unshown::kAfterGap) text += unshown.firstMissing + ", the first number without a Title";
+        text += ".";
+    }
+    return text;
+}
+
+}  // namespace scenery
