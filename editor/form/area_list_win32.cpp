@@ -157,6 +157,8 @@ void AreaListView::ShowRow(const scenery::AreaTable& table, size_t row) {
     for (size_t column = 0; column < scenery::kColumnCount; ++column)
         SetItemText(itemOf_[row], int(column), area.values[column]);
     updating_ = false;
+    // Its change mark shows in the font of the whole row.
+    SendMessageW(list_, LVM_REDRAWITEMS, WPARAM(itemOf_[row]), LPARAM(itemOf_[row]));
 }
 
 void AreaListView::ShowToolTip(std::string_view title) {
@@ -185,6 +187,11 @@ int AreaListView::RowAt(POINT client) const {
 bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.hwndFrom != list_) return false;
     result = 0;
+    if (header.code == NM_CUSTOMDRAW) {
+        // The notification's own structure, which the list view lends for the drawing.
+        result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        return true;
+    }
     // Clearing the table needs no word about each row it removes.
     if (header.code == LVN_DELETEALLITEMS) {
         result = TRUE;
@@ -214,6 +221,42 @@ bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
         }
         default:
             return false;
+    }
+}
+
+// Item i of the list view shows the table's row Order()[i], the order the rows were put in.
+bool AreaListView::ItemChanged(DWORD_PTR item) const {
+    if (!table_ || item >= table_->Order().size()) return false;
+    const size_t row = table_->Order()[item];
+    return row < table_->Rows().size() && table_->Rows()[row].Modified() == scenery::kYes;
+}
+
+HFONT AreaListView::BoldFont() {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+    if (bold_ && font == boldFrom_) return bold_.Get();
+    LOGFONTW shape{};
+    if (!GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT), sizeof shape, &shape))
+        return nullptr;
+    shape.lfWeight = FW_BOLD;
+    bold_.Reset(CreateFontIndirectW(&shape));
+    boldFrom_ = font;
+    return bold_.Get();
+}
+
+// Each item asks before it is drawn; a changed row's text is drawn in the bold font.
+LRESULT AreaListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            if (!ItemChanged(draw.nmcd.dwItemSpec)) return CDRF_DODEFAULT;
+            if (HFONT bold = BoldFont()) {
+                SelectObject(draw.nmcd.hdc, bold);
+                return CDRF_NEWFONT;
+            }
+            return CDRF_DODEFAULT;
+        default:
+            return CDRF_DODEFAULT;
     }
 }
 

@@ -2,10 +2,13 @@
 // table's columns at their widths (a width-0 column stays hidden: the user cannot drag it open),
 // its rows in the order shown with each item carrying its row's index, the selected row, the drop highlight and
 // the tool tip; and turns the list view's clicks, keyboard selection, focus and pointer moves into
-// events naming the row by its index.
+// events naming the row by its index. A changed row (Modified "YES", a column that stays hidden)
+// is drawn in bold, through the list view's custom draw, which works for a list view that holds
+// its items and for one that asks for them alike.
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "editor/form/event.h"
 #include "editor/scenery/area_table.h"
 #include "platform/code_page.h"
+#include "platform/handle_win32.h"
 
 namespace form {
 
@@ -49,6 +53,9 @@ private:
     std::wstring Shown(std::string_view bytes) const;
     void SetItemText(int item, int column, std::string_view bytes);
     void Resync();  // the selection and drop highlight as the table has them
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
+    bool ItemChanged(DWORD_PTR item) const;  // the row that list view item shows is marked "YES"
+    HFONT BoldFont();                        // the list view's font in bold, made when first needed
 
     const platform::CodePage& codePage_;
     Dispatch dispatch_;
@@ -63,6 +70,8 @@ private:
     bool hidden_[scenery::kColumnCount] = {};    // width-0 columns
     bool updating_ = false;  // changes the program makes raise notifications that are not the user's
     int pointerRow_ = -1;
+    platform::Font bold_;       // the bold of boldFrom_
+    HFONT boldFrom_ = nullptr;  // the list view's font when bold_ was made
 };
 
 }  // namespace form

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// The profile functions' blanks: tab to CR, Ctrl-Z (an old end-of-file mark) and space.
+// The profile functions' blanks: tab to CR, Ctrl-Z and space. Ctrl-Z, once a mark of the end of a
+// text file, is trimmed like the others and nothing more: the lines after it are read.
 constexpr bool IsBlank(char c) { return (c >= '\x09' && c <= '\x0D') || c == '\x1A' || c == ' '; }
 
 constexpr char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }

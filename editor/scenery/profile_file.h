@@ -2,8 +2,10 @@
 // the lookups of the Windows profile functions and applying their write to the bytes in place.
 //
 // Lookup rules (those of GetPrivateProfileStringA / GetPrivateProfileSectionA):
-// - lines end at CR, LF or CR LF; blanks (tab, LF, VT, FF, CR, Ctrl-Z, space) around a line are
-//   ignored; a UTF-8 byte order mark before the first line is skipped;
+// - lines end at CR, LF or CR LF; blanks (tab, LF, VT, FF, CR, Ctrl-Z, space) around a line, a
+//   section name, a key name and a value are ignored; a UTF-8 byte order mark before the first
+//   line is skipped. Ctrl-Z is only a blank: it ends neither a line nor the file, and one inside
+//   a name or a value stays;
 // - "[name]" opens a section named by the text between "[" and the last "]", without blanks;
 //   a "[" line without a later "]" is an ordinary line;
 // - any other line is a key: the text before the first "=" without its blanks, and the value after

@@ -55,9 +55,10 @@ UnshownAreas FindUnshownAreas(const ProfileFile& file, const AreaTable& table) {
 
 std::string UnshownAreasNotice(const UnshownAreas& unshown, std::string_view path) {
     const size_t total = unshown.Total();
-    std::string text = std::to_string(total) + (total == 1 ? " [Area.nnn] section of " : " [Area.nnn] sections of ");
+    std::string text = "The table cannot show every [Area.nnn] section of ";
     text += path;
-    text += " cannot be shown in the table, and cannot be edited here:";
+    text += total == 1 ? "; this one cannot be edited here:"
+                       : "; these " + std::to_string(total) + " cannot be edited here:";
     for (const UnshownRow& row : kUnshownRows) {
         const size_t count = unshown.counts[size_t(row.reason)];
         if (count == 0) continue;

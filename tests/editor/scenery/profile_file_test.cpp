@@ -61,6 +61,12 @@ TEST(ProfileFileLookup, ValuesAsTheProfileFunctionsGiveThem) {
         {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "z\xDCRICH", "title", "Z\xFCrich"},
         {"[Z\xDCrich]\r\nTitle=Z\xFCrich\r\n", "Z\xFCrich", "Title", ""},  // only ASCII letters fold
         {"[A]\r\nk=\x1A v \x0B\r\n", "A", "k", "v"},
+        {"[A]\r\n\x1A\r\nk=after a Ctrl-Z line\r\n", "A", "k", "after a Ctrl-Z line"},  // Ctrl-Z ends no file
+        {"[A]\r\nk=a\x1A"
+         "b\r\n",
+         "A", "k",
+         "a\x1A"
+         "b"},  // nor a value
         {"", "A", "k", ""},
         {" \t \r\n  \n", "A", "k", ""},
         {"k=before\r\n[A]\r\n", "", "k", "before"},

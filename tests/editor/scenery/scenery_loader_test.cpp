@@ -67,7 +67,8 @@ TEST_F(PanelTest, RowsOfALoad) {
 // After a load the areas that the table cannot show are told, with how many and why; the table
 // is the one the load builds.
 TEST_F(PanelTest, AreasTheTableCannotShowAreToldWithHowManyAndWhy) {
-    const std::string head = " cannot be shown in the table, and cannot be edited here:";
+    const std::string one = "; this one cannot be edited here:";
+    const auto these = [](int n) { return "; these " + std::to_string(n) + " cannot be edited here:"; };
     const std::string gap = " after a gap in the numbering: the table ends before ";
     const std::string twice = " with the number of an earlier section: only the first section of a number is read.";
     const std::string above = " numbered above 999: the table holds Area.001 to Area.999.";
@@ -76,29 +77,28 @@ TEST_F(PanelTest, AreasTheTableCannotShowAreToldWithHowManyAndWhy) {
         const char* what;
         std::string cfg;
         size_t rows;
-        std::string count;    // before the file's path; "" for no notice
-        std::string reasons;  // after it
+        bool told;
+        std::string reasons;  // after the file's path
     } cases[] = {
         {"none: other sections are not areas",
-         Cfg({Area("A", 1), Area("B", 1)}) + "[Areas]\r\nTitle=x\r\n[Area.]\r\n[Area.x1]\r\n[Area.002a]\r\n", 2, "",
+         Cfg({Area("A", 1), Area("B", 1)}) + "[Areas]\r\nTitle=x\r\n[Area.]\r\n[Area.x1]\r\n[Area.002a]\r\n", 2, false,
          ""},
         {"after a gap",
          "[General]\r\nk=v\r\n[Area.001]\r\nTitle=A\r\n[Area.002]\r\nTitle=B\r\n[Area.005]\r\nTitle=E\r\n"
          "[Area.007]\r\nTitle=G\r\n",
-         2, "2 [Area.nnn] sections of ", head + "\n2" + gap + "Area.003, the first number without a Title."},
+         2, true, these(2) + "\n2" + gap + "Area.003, the first number without a Title."},
         {"the section without a Title and those after it", Cfg({Area("A", 1), "Title=\r\nLayer=1", Area("C", 1)}), 1,
-         "2 [Area.nnn] sections of ", head + "\n2" + gap + "Area.002, the first number without a Title."},
-        {"above 999", Cfg({Area("A", 1)}) + "[Area.1000]\r\nTitle=X\r\n", 1, "1 [Area.nnn] section of ",
-         head + "\n1" + above},
-        {"a second section of a number, in any case", Cfg({Area("A", 1)}) + "[AREA.001]\r\nTitle=Again\r\n", 1,
-         "1 [Area.nnn] section of ", head + "\n1" + twice},
-        {"not three digits", Cfg({Area("A", 1)}) + "[Area.1]\r\nTitle=X\r\n[Area.000]\r\nTitle=Y\r\n", 1,
-         "2 [Area.nnn] sections of ", head + "\n2" + digits},
+         true, these(2) + "\n2" + gap + "Area.002, the first number without a Title."},
+        {"above 999", Cfg({Area("A", 1)}) + "[Area.1000]\r\nTitle=X\r\n", 1, true, one + "\n1" + above},
+        {"a second section of a number, in any case", Cfg({Area("A", 1)}) + "[AREA.001]\r\nTitle=Again\r\n", 1, true,
+         one + "\n1" + twice},
+        {"not three digits", Cfg({Area("A", 1)}) + "[Area.1]\r\nTitle=X\r\n[Area.000]\r\nTitle=Y\r\n", 1, true,
+         these(2) + "\n2" + digits},
         {"every reason in one notice",
          Cfg({Area("A", 1)}) +
              "[Area.003]\r\nTitle=C\r\n[area.001]\r\nTitle=A2\r\n[Area.01000]\r\nTitle=K\r\n[Area.02]\r\n",
-         1, "4 [Area.nnn] sections of ",
-         head + "\n1" + twice + "\n1" + above + "\n1" + digits + "\n1" + gap +
+         1, true,
+         these(4) + "\n1" + twice + "\n1" + above + "\n1" + digits + "\n1" + gap +
              "Area.002, the first number without a Title."},
     };
     int folder = 0;
@@ -110,11 +110,13 @@ TEST_F(PanelTest, AreasTheTableCannotShowAreToldWithHowManyAndWhy) {
         panel.LoadSceneryFile(dir, 9);
         EXPECT_EQ(panel.Table().Rows().size(), c.rows);
         const std::vector<Shown> shown = dialogs.TakeShown();
-        if (c.count.empty()) {
+        if (!c.told) {
             EXPECT_TRUE(shown.empty());
             continue;
         }
-        EXPECT_EQ(shown, (std::vector<Shown>{{Kind::kNotice, c.count + path + c.reasons, "Loading SCENERY.CFG"}}));
+        EXPECT_EQ(shown, (std::vector<Shown>{{Kind::kNotice,
+                                              "The table cannot show every [Area.nnn] section of " + path + c.reasons,
+                                              "Loading SCENERY.CFG"}}));
     }
 }
 

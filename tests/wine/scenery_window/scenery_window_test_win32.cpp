@@ -55,9 +55,19 @@ ControlId SlotId(int slot) { return slot < 10 ? window::TxtFlatten(slot) : Contr
 
 class SceneryWindowTest : public ::testing::Test {
 protected:
+    // False: no simulator version in the registry at all (no "EXE Path" under any of the keys).
+    virtual bool Installed() const { return true; }
+
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
         SetProcessDPIAware();
+        if (!Installed()) {
+            for (const scenery::SimulatorVersion& v : scenery::kVersions)
+                keys_.push_back(std::make_unique<winetest::RegisteredSimulator>(VersionKey(v.version), std::nullopt));
+            for (const auto& key : keys_) ASSERT_TRUE(key->Set()) << "cannot clear the simulator keys";
+            StartEditor();
+            return;
+        }
         root_ = fs::temp_directory_path() / ("zv_scenery_window_" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(root_);
         fs2004_ = root_ / "FS 2004";  // a space in the folder's name
@@ -76,7 +86,10 @@ protected:
             RegCloseKey(key);
             GTEST_SKIP() << "the prefix holds an FS2000 key";
         }
+        StartEditor();
+    }
 
+    void StartEditor() {
         ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""));
         WaitForInputIdle(editor_.Handle(), kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
@@ -90,7 +103,7 @@ protected:
         editor_.End();
         keys_.clear();
         std::error_code ignored;
-        if (!root_.empty()) {
+        if (!root_.empty() && Installed()) {
             fs::permissions(fs2004_ / "scenery.cfg", fs::perms::owner_write, fs::perm_options::add, ignored);
             fs::remove_all(root_, ignored);
         }
@@ -154,6 +167,51 @@ protected:
     void OpenPanel() {
         ClickOn(Control(ControlId::kCmdCFGOn));
         ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kWideWidth); }, 5000));
+    }
+    // Opening the panel shows a notice first; it is read and answered.
+    MessageBoxSeen OpenPanelForNotice() {
+        MessageBoxSeen box = ClickForBox(Control(ControlId::kCmdCFGOn));
+        if (box.hwnd) Answer(box, IDOK);
+        EXPECT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kWideWidth); }, 5000));
+        return box;
+    }
+    void ClosePanel() {
+        ClickOn(Control(ControlId::kCmdCFGOff));
+        ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kNarrowWidth); }, 5000));
+    }
+    void PutFs2004(const std::string& bytes) const {
+        std::ofstream(fs2004_ / "scenery.cfg", std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // How many pixels of an item of the table are not the table's background, as the screen
+    // shows them: more for bold text. The pointer is moved off the table first, so that no tool
+    // tip lies over the rows.
+    int Ink(int item) {
+        if (!winetest::MoveTo(winetest::CentreOf(Control(ControlId::kCmdNew)))) return -1;
+        Sleep(400);
+        Settle();
+        const RECT r = List().ItemRect(item);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        if (w <= 0 || h <= 0) return -1;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ before = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        const DWORD background = DWORD(GetRValue(window)) << 16 | DWORD(GetGValue(window)) << 8 | GetBValue(window);
+        int ink = 0;
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < w * h; ++i) ink += (pixels[i] & 0xFFFFFF) != background;
+        SelectObject(memory, before);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return ink;
     }
 
     fs::path root_, fs2004_, fs2002_;
@@ -405,6 +463,81 @@ TEST_F(SceneryWindowTest, ASaveAfterAnotherProgramChangedTheFile) {
     EXPECT_EQ(saved.find("Exclude=N47 28.00"), std::string::npos) << "and the edit";
     EXPECT_EQ(ReadBytes(fs2004_ / "SCENERY_Vornalk.CFG"), renamed);
     EXPECT_EQ(list.Column(kTitle)[1], L"Innsbruck (theirs)");
+}
+
+// A changed row is drawn in bold: the Modified column that marks it stays hidden. The rows
+// measured are neither selected nor focused.
+TEST_F(SceneryWindowTest, AChangedRowIsShownInBold) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ClickRow(3);
+    const int zurichBefore = Ink(0), innsbruckBefore = Ink(1);
+    ASSERT_GT(zurichBefore, 0);
+    ASSERT_GT(innsbruckBefore, 0);
+
+    ClickRow(0);
+    ClickOn(Control(window::TxtFlatten(0)));
+    const MessageBoxSeen clear = ClickForBox(Control(ControlId::kCmdDelFlat));
+    EXPECT_EQ(clear.text, L"Clear line?");
+    Answer(clear, IDYES);
+    ASSERT_TRUE(WaitFor([&] { return list.Text(0, kModified) == L"YES"; }, 5000));
+    ClickRow(3);
+    const int zurichAfter = Ink(0), innsbruckAfter = Ink(1);
+    EXPECT_GT(zurichAfter, zurichBefore * 115 / 100)
+        << "the changed row is not bold: " << zurichBefore << " -> " << zurichAfter;
+    EXPECT_NEAR(innsbruckAfter, innsbruckBefore, innsbruckBefore / 20) << "an unchanged row stays as it was";
+}
+
+// Areas the table cannot show are told once after the load, with the file and why; opening the
+// panel again onto the same file says nothing more.
+TEST_F(SceneryWindowTest, AreasTheTableCannotShowAreToldOnce) {
+    PutFs2004(Fixture("fs2004.cfg") + "\r\n[Area.006]\r\nTitle=After the gap\r\n[Area.1000]\r\nTitle=Too far\r\n");
+    const MessageBoxSeen box = OpenPanelForNotice();
+    EXPECT_EQ(box.title, L"Loading SCENERY.CFG");
+    EXPECT_EQ(box.text, L"The table cannot show every [Area.nnn] section of " + (fs2004_ / "scenery.cfg").wstring() +
+                            L"; these 2 cannot be edited here:\n"
+                            L"1 numbered above 999: the table holds Area.001 to Area.999.\n"
+                            L"1 after a gap in the numbering: the table ends before Area.005, the first number "
+                            L"without a Title.");
+    EXPECT_EQ(List().Count(), 4) << "the table as the load builds it";
+    ClosePanel();
+    OpenPanel();
+    Sleep(300);
+    EXPECT_EQ(winetest::FindMessageBox(editor_.Id()), nullptr);
+}
+
+// Closed, and opened again onto a file that is no scenery.cfg: the slots neither keep the last
+// row's values nor take input.
+TEST_F(SceneryWindowTest, ReopenedOntoABadFileTheSlotsAreEmptyAndDisabled) {
+    OpenPanel();
+    ASSERT_FALSE(TextOf(window::TxtFlatten(0)).empty());
+    ClosePanel();
+    PutFs2004("[Area.001]\r\nTitle=No General section\r\n");
+    const MessageBoxSeen box = OpenPanelForNotice();
+    EXPECT_EQ(box.title, L"Bad file");
+    EXPECT_EQ(box.text, L"This is not a Scenery.cfg file");
+    for (int slot = 0; slot < 11; ++slot) {
+        EXPECT_EQ(TextOf(SlotId(slot)), L"") << slot;
+        EXPECT_FALSE(Enabled(SlotId(slot))) << slot;
+    }
+}
+
+// No simulator version in the registry: opening the panel says what was looked for, and that
+// capturing works without it.
+class NoSimulatorWindowTest : public SceneryWindowTest {
+protected:
+    bool Installed() const override { return false; }
+};
+
+TEST_F(NoSimulatorWindowTest, OpeningThePanelSaysNoInstallationWasFound) {
+    for (ControlId v : {ControlId::kOptFSVers0, ControlId::kOptFSVers1, ControlId::kOptFSVers2})
+        EXPECT_FALSE(Enabled(v));
+    const MessageBoxSeen box = OpenPanelForNotice();
+    EXPECT_EQ(box.title, L"Vornalk");
+    EXPECT_EQ(box.text, winetest::Wide(std::string(scenery::kNoInstallation)));
+    EXPECT_EQ(List().Columns(), 0);
+    for (int slot = 0; slot < 11; ++slot) EXPECT_FALSE(Enabled(SlotId(slot))) << slot;
+    EXPECT_TRUE(Enabled(ControlId::kCmdNW)) << "capturing still works";
 }
 
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
