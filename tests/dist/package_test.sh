@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release zip as a user meets it: unpacked into a folder whose name has spaces and letters
-# beyond ASCII, it holds exactly the shipped files, and every program starts from there under
+# beyond ASCII, it holds exactly the shipped files (among them the guide as a web page with every
+# picture it shows and nothing it does not), and every program starts from there under
 # Wine: zprobe --help; simhost with the module copied into its Modules folder (found by its
 # window, served through the module, closed by a close message, the log written); Vornalk (found
 # by its window, closed through its closing question); and every example command of the
-# README.txt it holds gives what the guide shows. Needs a DISPLAY.
+# README.txt and of the web page it holds gives what the guide shows. Needs a DISPLAY.
 #
 # usage: package_test.sh ZIP
 set -uo pipefail
@@ -41,12 +42,67 @@ name="$(basename "$zip" .zip)"
 dir="$place/$name"
 version="${name#Vornalk-}"
 
+# The guide's pictures, links and example commands, read from the page as a browser reads it.
+guide="$dir/Guide.html"
+read_page() {  # <pictures|links|ids|examples>
+    python3 - "$1" "$guide" <<'PY'
+import html.parser, sys
+what, page = sys.argv[1], sys.argv[2]
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.found, self.pre = [], 0
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if what == "pictures" and tag == "img": self.found.append(attrs.get("src") or "")
+        if what == "links" and tag == "a": self.found.append(attrs.get("href") or "")
+        if what == "ids" and "id" in attrs: self.found.append(attrs["id"])
+        if tag == "pre": self.pre += 1
+    def handle_endtag(self, tag):
+        if tag == "pre":
+            self.pre -= 1
+            if what == "examples": self.found.append("\n")
+    def handle_data(self, data):
+        if what == "examples" and self.pre: self.found.append(data)
+page_reader = Page()
+with open(page, encoding="utf-8") as f: page_reader.feed(f.read())
+print(("" if what == "examples" else "\n").join(page_reader.found))
+PY
+}
+pictures="$([ -f "$guide" ] && read_page pictures)"
+
 listing() { (cd "$place" && find . -type f | LC_ALL=C sort | tr '\n' ' '); }
 expected=""
-for file in LICENSE.txt README.txt Vornalk.exe Zandrovelmist.dll simhost.exe zprobe.exe; do
+for file in Guide.html LICENSE.txt README.txt Vornalk.exe Zandrovelmist.dll simhost.exe zprobe.exe $pictures; do
     expected+="./$name/$file "
 done
-check "the zip holds one folder $name with the shipped files" test "$(listing)" = "$expected"
+expected="$(tr ' ' '\n' <<<"$expected" | grep . | LC_ALL=C sort | tr '\n' ' ')"
+check "the zip holds one folder $name with the shipped files and the guide's pictures" \
+    test "$(listing)" = "$expected"
+# Every picture of docs/editor-guide.md, each a PNG as the demo took it.
+pictures_shipped() {
+    local source shown
+    source="$(grep -o '](images/[^)]*)' "$root/docs/editor-guide.md" | sed 's/^](//; s/)$//')"
+    [ -n "$source" ] && [ "$source" = "$pictures" ] || { echo "      the guide shows: $pictures"; return 1; }
+    for shown in $pictures; do
+        cmp -s "$dir/$shown" "$root/docs/$shown" && [ "$(head -c 4 "$dir/$shown" | od -An -c | tr -d ' ')" = "211PNG" ] ||
+            { echo "      $shown is missing or not the PNG of docs/$shown"; return 1; }
+    done
+}
+check "Guide.html shows every picture of the editor guide, each in the zip" pictures_shipped
+links_lead_somewhere() {
+    local link ids status=0
+    ids="$(read_page ids)"
+    while IFS= read -r link; do
+        case "$link" in
+            "" | *://*) ;;
+            "#"*) grep -qxF "${link#\#}" <<<"$ids" || { echo "      no heading for $link"; status=1; } ;;
+            *) [ -f "$dir/${link%%#*}" ] || { echo "      $link is not in the zip"; status=1; } ;;
+        esac
+    done < <(read_page links)
+    return $status
+}
+check "every link of Guide.html leads to a heading of it or a file of the zip" links_lead_somewhere
 readme_names_version() {
     local readme="$dir/README.txt"
     grep -qx "Version $version"$'\r' "$readme" && ! grep -q "@VERSION@" "$readme" &&
@@ -127,6 +183,14 @@ guide_examples() {
     return "${PIPESTATUS[0]}"
 }
 check "every example of README.txt prints what it shows, run with the shipped programs" guide_examples
+# The commands the web page shows, as its reader sees them.
+page_examples() {
+    read_page examples >"$work/Guide.html.txt" &&
+        TMPDIR="$place" bash "$root/tests/docs/run_examples.sh" "$dir"/*.exe "$dir"/*.dll -- "$work/Guide.html.txt" |
+        sed 's/^/      /'
+    return "${PIPESTATUS[0]}"
+}
+check "every example of Guide.html prints what it shows, run with the shipped programs" page_examples
 
 echo "package test: $failures failed"
 [ "$failures" -eq 0 ]
