@@ -84,11 +84,15 @@ function(zv_library name)
 endfunction()
 
 # zv_gtest(<name> SOURCES <files>... [DEPS <targets>...])
-# One test executable; in the win32 tree CTest runs it under Wine.
+# One test executable, with the helpers that tests share (tests/support); in the win32 tree CTest
+# runs it under Wine.
 function(zv_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ZV_GMOCK} ${ZV_GTEST_MAIN})
+    if(TARGET zv_test_support)
+        target_link_libraries(${name} PRIVATE zv_test_support)  # helpers shared with the benchmarks
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     zv_warnings(${name})
     if(WIN32)
@@ -128,4 +132,30 @@ function(zv_targets_below dir out)
         list(APPEND targets ${below})
     endforeach()
     set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# zv_program_paths(<target> <program>...)
+# Gives a test or benchmark the paths of programs of this tree on the build machine, each as one
+# definition of the same name wherever it is used (the table below), which the code turns into a
+# Wine path; each program is built before the target. Nothing is added unless the tree builds every
+# program named, so that a target can ask for a group of programs that only work together.
+function(zv_program_paths target)
+    set(names Vornalk ZV_VORNALK_EXE simhost ZV_SIMHOST_EXE Zandrovelmist ZV_MODULE_DLL zprobe ZV_ZPROBE_EXE
+        zv_test_server ZV_TEST_SERVER_EXE bench_floor_server ZV_FLOOR_SERVER_EXE bench_floor_watch ZV_FLOOR_WATCH_EXE
+        bench_plain_window ZV_PLAIN_WINDOW_EXE)
+    foreach(program IN LISTS ARGN)
+        if(NOT TARGET ${program})
+            return()
+        endif()
+    endforeach()
+    foreach(program IN LISTS ARGN)
+        list(FIND names ${program} at)
+        if(at LESS 0)
+            message(FATAL_ERROR "zv_program_paths: no definition for the program ${program}")
+        endif()
+        math(EXPR at "${at} + 1")
+        list(GET names ${at} definition)
+        target_compile_definitions(${target} PRIVATE ${definition}="$<TARGET_FILE:${program}>")
+        add_dependencies(${target} ${program})
+    endforeach()
 endfunction()

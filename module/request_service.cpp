@@ -9,6 +9,13 @@
 // for the rest of its payload, a write longer than the value is cut at the value's end. Simulator
 // ranges are tested whole (and never wrap past the end of the 32-bit address space) and the copy is
 // skipped when the test fails; no address a record names may write into the module's own storage.
+//
+// No heap memory is owned here. The request window serves a batch under a fault frame
+// (platform/fault_guard_win32.h): a fault in simulator memory ends the batch by skipping the frames
+// of this file without running their destructors, so whatever they owned would be lost with them.
+// Everything that serving needs lives on the stack in fixed sizes, or in the module's state
+// (ModuleState, SearchScratch), which outlives every batch and is reused by the next; the log's
+// opening (LogLines) is closed by the caller when a batch does not finish.
 #include "module/request_service.h"
 
 #include <algorithm>

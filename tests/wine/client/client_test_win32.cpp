@@ -19,8 +19,8 @@ using winetest::OwnedHandle;
 using winetest::ProcessOutput;
 using winetest::WindowsPath;
 
-const std::string kServerPath = WindowsPath(ZV_TEST_SERVER);
-const std::string kProbePath = WindowsPath(ZV_ZPROBE);
+const std::string kServerPath = WindowsPath(ZV_TEST_SERVER_EXE);
+const std::string kProbePath = WindowsPath(ZV_ZPROBE_EXE);
 
 // Raw values near Seattle: 47.2057 degrees north, 122.3045 west, ground 1000/256 m.
 constexpr int32_t kRawLatitude = 5245996;

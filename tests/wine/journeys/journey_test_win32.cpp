@@ -130,7 +130,7 @@ protected:
     std::unique_ptr<journey::Installation> install_;
     std::string original_;
     journey::Simulator simulator_{ZV_SIMHOST_EXE};
-    journey::Editor editor_{VORNALK_EXE};
+    journey::Editor editor_{ZV_VORNALK_EXE};
 };
 
 // (e) No simulator running: every reading gives 0 at once and the window goes on.

@@ -90,7 +90,7 @@ protected:
     }
 
     void StartEditor() {
-        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""));
+        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""));
         WaitForInputIdle(editor_.Handle(), kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
             main_ = winetest::FindMainWindow(editor_.Id(), L"Vornalk");

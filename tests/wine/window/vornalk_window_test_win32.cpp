@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
         SetProcessDPIAware();
-        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""))
-            << "cannot start " << VORNALK_EXE << " (error " << GetLastError() << ")";
+        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""))
+            << "cannot start " << ZV_VORNALK_EXE << " (error " << GetLastError() << ")";
         WaitForInputIdle(editor_.Handle(), kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
             main_ = FindMainWindow();
@@ -85,7 +85,7 @@ protected:
 // save into a protected folder fails openly instead of landing in the VirtualStore; the system's
 // loader takes it (an activation context made from it), as it must for the program to start.
 TEST(VornalkManifest, RunsAsInvokerAndLoads) {
-    const std::wstring exe = winetest::Wide(winetest::WindowsPath(VORNALK_EXE));
+    const std::wstring exe = winetest::Wide(winetest::WindowsPath(ZV_VORNALK_EXE));
     HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(image, nullptr);
     HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
