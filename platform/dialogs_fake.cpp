@@ -5,8 +5,8 @@
 
 namespace platform {
 
-bool FakeDialogs::AskYesNo(std::string_view text, std::string_view title) {
-    shown_.push_back({Kind::kQuestion, std::string(text), std::string(title)});
+bool FakeDialogs::AskYesNo(std::string_view text, std::string_view title, Preset preset) {
+    shown_.push_back({Kind::kQuestion, std::string(text), std::string(title), preset});
     if (answers_.empty()) {
         ++unanswered;
         return defaultAnswer;

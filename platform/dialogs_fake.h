@@ -18,10 +18,12 @@ public:
         Kind kind;
         std::string text;
         std::string title;
+        Preset preset = Preset::kYes;  // questions: the button Enter takes
         bool operator==(const Shown&) const = default;
     };
 
-    bool AskYesNo(std::string_view text, std::string_view title) override;
+    using Dialogs::AskYesNo;
+    bool AskYesNo(std::string_view text, std::string_view title, Preset preset) override;
     void Notify(std::string_view text, std::string_view title) override;
 
     // Answers for the coming questions, in order. With the queue empty a question is answered

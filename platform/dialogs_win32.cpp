@@ -7,10 +7,11 @@
 
 namespace platform {
 
-bool Win32Dialogs::AskYesNo(std::string_view text, std::string_view title) {
+bool Win32Dialogs::AskYesNo(std::string_view text, std::string_view title, Preset preset) {
     const std::wstring wideText = Widen(text);
     const std::wstring wideTitle = Widen(title);
-    return MessageBoxW(owner_, wideText.c_str(), wideTitle.c_str(), MB_YESNO) == IDYES;
+    const UINT button = preset == Preset::kNo ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
+    return MessageBoxW(owner_, wideText.c_str(), wideTitle.c_str(), MB_YESNO | button) == IDYES;
 }
 
 void Win32Dialogs::Notify(std::string_view text, std::string_view title) {

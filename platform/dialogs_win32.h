@@ -13,7 +13,8 @@ public:
     explicit Win32Dialogs(HWND owner = nullptr) : owner_(owner) {}
     void SetOwner(HWND owner) { owner_ = owner; }
 
-    bool AskYesNo(std::string_view text, std::string_view title) override;
+    using Dialogs::AskYesNo;
+    bool AskYesNo(std::string_view text, std::string_view title, Preset preset) override;
     void Notify(std::string_view text, std::string_view title) override;
 
 private:

@@ -23,7 +23,7 @@ inline constexpr int kSaveChangedAreas = 10;
 
 class SilentDialogs : public platform::Dialogs {
 public:
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    bool AskYesNo(std::string_view, std::string_view, platform::Preset) override { return true; }
     void Notify(std::string_view, std::string_view) override {}
 };
 

@@ -33,18 +33,16 @@ std::unique_ptr<Dialog> Dialog::Open(HINSTANCE instance, HWND owner, int x, int 
     return dialog;
 }
 
-// The anchor's place in twips as the owner's outer top left plus the anchor's offset from it, each
-// in the owner's resolution; the dialog's top left from there goes back to the owner's pixels.
+// The anchor's place in twips: the owner's outer top left plus the anchor's place in the owner's
+// client area; the dialog's top left from there goes back to the owner's pixels.
 std::unique_ptr<Dialog> Dialog::OpenBeside(const Form& owner, ControlId anchor, const DialogSpec& spec,
                                            const ModelFactory& makeModel) {
-    HWND control = owner.Control(anchor);
-    if (!control) return nullptr;
-    RECT outer{}, box{};
+    const ControlLayout* row = owner.Controls().Row(anchor);
+    if (!row || !owner.Control(anchor)) return nullptr;
+    RECT outer{};
     GetWindowRect(owner.Hwnd(), &outer);
-    GetWindowRect(control, &box);
     const auto twips = [&](LONG px) { return PixelsToTwips(int(px), owner.Dpi()); };
-    const TwipRect at{twips(outer.left) + twips(box.left - outer.left), twips(outer.top) + twips(box.top - outer.top),
-                      twips(box.right - box.left), twips(box.bottom - box.top)};
+    const TwipRect at = AnchorPlace({twips(outer.left), twips(outer.top)}, row->rect);
     const TwipPoint place = Beside(at, spec.widthTwips, spec.heightTwips, spec.side);
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner.Hwnd(), GWLP_HINSTANCE));
     return Open(instance, owner.Hwnd(), owner.Px(place.x), owner.Px(place.y), spec, makeModel);

@@ -52,7 +52,7 @@ LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
         case WM_CAPTURECHANGED:
             if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd) Abandon();
             break;
-            // No keyboard action: a drag source acts on mouse buttons only.
+            // The keyboard's Space and Enter reach the form as the source's click.
     }
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }

@@ -26,6 +26,7 @@ enum class EventKind : uint8_t {
     kDrop,       // the drag of `source` ended over the drop target `control`
     kDragEnded,  // follows every drag's end, on a drop target or not
     kFocus,      // the control got the input focus (list views)
+    kPaste,      // Ctrl+V or Shift+Insert on the drop target `control`: what a drop of the line puts there
 };
 
 struct Event {
@@ -49,6 +50,7 @@ struct Event {
     static constexpr Event Drop(ControlId target, ControlId source) { return {EventKind::kDrop, target, source}; }
     static constexpr Event DragEnded(ControlId source) { return {EventKind::kDragEnded, kNoControl, source}; }
     static constexpr Event Focus(ControlId id) { return {EventKind::kFocus, id}; }
+    static constexpr Event Paste(ControlId target) { return {EventKind::kPaste, target}; }
 };
 
 // The model side of a window: takes the window's events.

@@ -31,7 +31,7 @@ enum class Mouse : uint8_t {
     kNone,
     kClickOnRelease,  // a release of the left button is a click (a text box that acts when clicked)
     kClickOnPress,    // a press of the left button is a click, a double press a double-click
-    kDragSource,      // presses, releases and moves of every button are events; no click of its own
+    kDragSource,      // presses, releases and moves of every button are events; Space and Enter its click
 };
 
 // The picture a picture button draws in place of a caption.
@@ -117,7 +117,7 @@ struct ControlLayout {
     uint8_t flags;    // StartFlags
     ControlId frame;  // the frame that holds (and disables) the control, kNoFrame when none
     Mouse mouse = Mouse::kNone;
-    bool dropTarget = false;  // a drag over it is an event on it
+    bool dropTarget = false;  // a drag over it is an event on it, and so are Ctrl+V and Shift+Insert
     Picture picture = Picture::kNone;
 };
 
@@ -188,6 +188,16 @@ constexpr TwipPoint Beside(const TwipRect& anchor, int width, int height, Side s
 static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kRight) == TwipPoint{1300, 500});
 static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kAbove) == TwipPoint{1000, 450});
 static_assert(Beside({1000, 500, 300, 200}, 100, 50, Side::kBelow) == TwipPoint{1000, 700});
+
+// Where a control counts as standing on the screen when a dialog opens beside it: the owner's
+// outer top left plus the control's place in the owner's client area (its layout row), as the
+// window was designed. Counted from the control's own place on the screen instead, the dialog
+// would move by the owner's caption and border.
+constexpr TwipRect AnchorPlace(TwipPoint ownerOuter, const TwipRect& inClient) {
+    return {ownerOuter.x + inClient.left, ownerOuter.y + inClient.top, inClient.width, inClient.height};
+}
+static_assert(Beside(AnchorPlace({1500, 900}, {10440, 4320, 3735, 255}), 1815, 1095, Side::kLeft) ==
+              TwipPoint{1500 + 10440 - 1815, 900 + 4320});
 
 // A small window owned by another (form_win32.h's Dialog): its layout, its window class and
 // caption, its outer size, the control that has the focus when it opens and the side of its

@@ -80,6 +80,21 @@ std::wstring CaptionText(std::string_view utf8) {
 
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Ctrl+V and Shift+Insert, the keys that put what was taken last where the focus is.
+bool IsPasteKey(WPARAM key) {
+    if (Held(VK_MENU)) return false;
+    return (key == 'V' && Held(VK_CONTROL)) || (key == VK_INSERT && Held(VK_SHIFT) && !Held(VK_CONTROL));
+}
+
+// Ctrl+C and Ctrl+Insert, the keys that copy.
+bool IsCopyKey(WPARAM key) {
+    return !Held(VK_MENU) && Held(VK_CONTROL) && !Held(VK_SHIFT) && (key == 'C' || key == VK_INSERT);
+}
+
+bool IsRepeat(const MSG& msg) { return (msg.lParam & (LPARAM(1) << 30)) != 0; }
+
 }  // namespace
 
 Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model)
@@ -88,7 +103,8 @@ Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventS
       model_(model),
       drag_(std::make_unique<DragEngine>(*this)),
       windows_(layout.size(), nullptr),
-      highlighted_(layout.size(), false) {}
+      highlighted_(layout.size(), false),
+      tabStops_(layout.size(), false) {}
 
 Form::~Form() {
     if (!hwnd_) return;
@@ -158,6 +174,7 @@ void Form::CreateControls() {
                                        nullptr);
         if (ReportIf(!control, "a control of the layout could not be created")) continue;
         windows_[i] = control;
+        tabStops_[i] = (made.style & WS_TABSTOP) != 0;
         if (row.kind == ControlKind::kListView)
             SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         if (row.mouse != Mouse::kNone)
@@ -181,6 +198,37 @@ void Form::PlaceControls() {
         SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
     }
     shownControlsStale_ = true;
+    ApplyTabStops();
+}
+
+// A control lies in view when any of it is inside the client area: the scenery panel's controls
+// lie right of the narrowed window's edge.
+bool Form::InView(size_t i, const RECT& client) const {
+    const TwipRect& r = layout_[i].rect;
+    return Px(r.left) < client.right && Px(r.Right()) > client.left && Px(r.top) < client.bottom &&
+           Px(r.Bottom()) > client.top;
+}
+
+bool Form::InView(size_t i) const {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    return InView(i, client);
+}
+
+// Tab reaches a control only while it lies in view: the keyboard goes nowhere the eye cannot follow.
+void Form::ApplyTabStop(size_t i, const RECT& client) {
+    HWND control = windows_[i];
+    if (!control) return;
+    const bool wanted = tabStops_[i] && InView(i, client);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (((style & WS_TABSTOP) != 0) != wanted)
+        SetWindowLongPtrW(control, GWL_STYLE, wanted ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP)));
+}
+
+void Form::ApplyTabStops() {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    for (size_t i = 0; i < layout_.size(); ++i) ApplyTabStop(i, client);
 }
 
 // Moved to a screen of another resolution: the same twips in that screen's pixels.
@@ -278,8 +326,10 @@ void Form::RenderControl(size_t i) {
             SendMessageW(control, BM_SETCHECK, check, 0);
             // Tab enters an option group at its selected option.
             if (row.kind == ControlKind::kOption) {
-                const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-                SetWindowLongPtrW(control, GWL_STYLE, state.checked ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+                tabStops_[i] = state.checked;
+                RECT client{};
+                GetClientRect(hwnd_, &client);
+                ApplyTabStop(i, client);
             }
         }
     }
@@ -319,6 +369,7 @@ void Form::SetOuterWidth(int twips) {
     }
     SetWindowPos(hwnd_, nullptr, left, r.top, width, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | (left == r.left ? SWP_NOMOVE : 0));
+    ApplyTabStops();
 }
 
 // ---- Messages ----
@@ -617,9 +668,36 @@ bool Form::PreTranslate(MSG& msg) {
     // The tool tips learn of the pointer from here rather than by subclassing every control, whose
     // every message under Wine would look the subclass up through the Wine server.
     if (IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size()) RelayToToolTip(toolTips_, msg);
-    if (msg.message == WM_KEYDOWN && IsArrowKey(msg.wParam)) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && RowOf(msg.hwnd) < layout_.size()) {
         const size_t i = RowOf(msg.hwnd);
-        if (i < layout_.size() && layout_[i].kind == ControlKind::kOption)
+        const ControlLayout& row = layout_[i];
+        // A control outside the visible part of the window (the scenery panel while it is closed)
+        // takes no keys; Tab moves the focus on to one in view.
+        if (!InView(i)) {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) IsDialogMessageW(hwnd_, &msg);
+            return true;
+        }
+        if (msg.message == WM_KEYDOWN) {
+            // A drag source's click comes from the keyboard: Space and Enter.
+            if (row.mouse == Mouse::kDragSource && (msg.wParam == VK_SPACE || msg.wParam == VK_RETURN)) {
+                if (!IsRepeat(msg)) Dispatch(Event::Click(row.id));
+                return true;
+            }
+            // A drop target takes the keyboard's drop.
+            if (row.dropTarget && IsPasteKey(msg.wParam)) {
+                Dispatch(Event::Paste(row.id));
+                return true;
+            }
+            // A read-only text box copies its whole text when nothing of it is selected.
+            if (row.kind == ControlKind::kEdit && controls_.State(row.id).locked && IsCopyKey(msg.wParam)) {
+                DWORD start = 0, end = 0;
+                SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                if (start == end) SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+            }
+        }
+        // The press of Space was the drag source's click: its release does nothing more.
+        if (msg.message == WM_KEYUP && row.mouse == Mouse::kDragSource && msg.wParam == VK_SPACE) return true;
+        if (msg.message == WM_KEYDOWN && IsArrowKey(msg.wParam) && row.kind == ControlKind::kOption)
             return MoveInOptionGroup(i, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
     }
     // A text box that acts on a press of the mouse is reached from the keyboard too: Space is

@@ -103,6 +103,10 @@ private:
     void OnTextChanged(size_t row);
     LRESULT ControlColours(UINT msg, HDC dc, HWND control);
     bool MoveInOptionGroup(size_t row, bool forward);
+    bool InView(size_t row, const RECT& client) const;
+    bool InView(size_t row) const;
+    void ApplyTabStop(size_t row, const RECT& client);
+    void ApplyTabStops();
     void ClipShownControls(HDC dc);
     void Paint();
 
@@ -121,6 +125,7 @@ private:
     Cursor linePointer_;
     std::vector<HWND> windows_;           // the controls, by row
     std::vector<bool> highlighted_;       // by row, as last shown
+    std::vector<bool> tabStops_;          // by row: Tab stops there while it lies in view
     std::vector<std::wstring> tipTexts_;  // the tool tip control keeps pointers into these
     platform::GdiRegion shownControls_;   // the shown controls but frames, for the background
     bool shownControlsStale_ = true;

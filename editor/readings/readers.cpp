@@ -11,9 +11,8 @@ namespace {
 constexpr double kFeetPerMetre = 3.2808;
 
 template <float (*Convert)(int32_t)>
-float ReadConverted(connection::Connection& connection, uint32_t offset) {
+float ReadConverted(connection::Connection& connection, uint32_t offset, connection::ResultCode& result) {
     int32_t raw = 0;
-    connection::ResultCode result;
     return ReadRaw(connection, offset, raw, result) ? Convert(raw) : 0.0f;
 }
 
@@ -43,19 +42,35 @@ bool ReadRaw(connection::Connection& connection, uint32_t offset, int32_t& raw, 
     if (!connection.QueueRead(offset, sizeof value, &value, result)) return false;
     if (!connection.ProcessBatch(result)) return false;
     raw = value;
+    result = connection::ResultCode::kSuccess;
     return true;
 }
 
+float ReadGroundAltitude(connection::Connection& connection, connection::ResultCode& result) {
+    return ReadConverted<GroundAltitudeFeet>(connection, kGroundAltitudeOffset, result);
+}
+
+float ReadLatitude(connection::Connection& connection, connection::ResultCode& result) {
+    return ReadConverted<LatitudeDegrees>(connection, kLatitudeOffset, result);
+}
+
+float ReadLongitude(connection::Connection& connection, connection::ResultCode& result) {
+    return ReadConverted<LongitudeDegrees>(connection, kLongitudeOffset, result);
+}
+
 float ReadGroundAltitude(connection::Connection& connection) {
-    return ReadConverted<GroundAltitudeFeet>(connection, kGroundAltitudeOffset);
+    connection::ResultCode result;
+    return ReadGroundAltitude(connection, result);
 }
 
 float ReadLatitude(connection::Connection& connection) {
-    return ReadConverted<LatitudeDegrees>(connection, kLatitudeOffset);
+    connection::ResultCode result;
+    return ReadLatitude(connection, result);
 }
 
 float ReadLongitude(connection::Connection& connection) {
-    return ReadConverted<LongitudeDegrees>(connection, kLongitudeOffset);
+    connection::ResultCode result;
+    return ReadLongitude(connection, result);
 }
 
 }  // namespace readings

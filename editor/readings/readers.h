@@ -1,5 +1,7 @@
 // The aircraft's latitude and longitude and the ground altitude below it, each read fresh from the
-// server through the connection client and converted to degrees or feet. Any failure gives 0.
+// server through the connection client and converted to degrees or feet. Any failure gives 0; the
+// forms with `result` also give the client's result code (kSuccess for a reading that came back),
+// so that a caller can tell a failure from a true zero.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,9 @@ float LongitudeDegrees(int32_t raw);
 // process. The connection stays open afterwards, whatever happened. True with the raw value.
 bool ReadRaw(connection::Connection& connection, uint32_t offset, int32_t& raw, connection::ResultCode& result);
 
+float ReadGroundAltitude(connection::Connection& connection, connection::ResultCode& result);
+float ReadLatitude(connection::Connection& connection, connection::ResultCode& result);
+float ReadLongitude(connection::Connection& connection, connection::ResultCode& result);
 float ReadGroundAltitude(connection::Connection& connection);
 float ReadLatitude(connection::Connection& connection);
 float ReadLongitude(connection::Connection& connection);
@@ -30,9 +35,13 @@ float ReadLongitude(connection::Connection& connection);
 class ConnectionPositionReader final : public PositionReader {
 public:
     explicit ConnectionPositionReader(connection::Connection& connection) : connection_(connection) {}
-    float ReadLatitude() override { return readings::ReadLatitude(connection_); }
-    float ReadLongitude() override { return readings::ReadLongitude(connection_); }
-    float ReadGroundAltitude() override { return readings::ReadGroundAltitude(connection_); }
+    float ReadLatitude(connection::ResultCode& result) override { return readings::ReadLatitude(connection_, result); }
+    float ReadLongitude(connection::ResultCode& result) override {
+        return readings::ReadLongitude(connection_, result);
+    }
+    float ReadGroundAltitude(connection::ResultCode& result) override {
+        return readings::ReadGroundAltitude(connection_, result);
+    }
 
 private:
     connection::Connection& connection_;

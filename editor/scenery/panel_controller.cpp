@@ -69,7 +69,7 @@ void PanelController::OnVersionClick(int index) {
 void PanelController::VersionClicked(int index) {
     if (cfgModified_) {
         if (index + fsVersion_ == 9) return;  // the current version's own button
-        if (!dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle)) {
+        if (!dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle, platform::Preset::kNo)) {
             // Back to the current version's button; the table and CfgModified stay.
             if (const SimulatorVersion* current = VersionRow(fsVersion_)) {
                 SelectVersionButton(current->button);
@@ -99,7 +99,7 @@ void PanelController::CmdCFGOn() {
 }
 
 bool PanelController::CmdCFGOff() {
-    if (cfgModified_ && !dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle)) return false;
+    if (cfgModified_ && !dialogs_.AskYesNo(kDiscardQuestion, kWarningTitle, platform::Preset::kNo)) return false;
     cfgModified_ = false;
     table_.Clear();
     tableFolder_.clear();

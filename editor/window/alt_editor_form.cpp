@@ -9,6 +9,7 @@ GndAltEditorForm::GndAltEditorForm(ControlStore& controls, platform::Dialogs& di
     : controls_(controls), model_(dialogs), confirm_(std::move(confirm)) {
     model_.Load(slotText);
     controls_.SetText(AltEditorId::kEditTxtGndAlt, model_.Text());
+    if (model_.TakeSelectAll()) controls_.RequestSelectAll(AltEditorId::kEditTxtGndAlt);
 }
 
 void GndAltEditorForm::Handle(const Event& e) {

@@ -33,25 +33,30 @@ void GndAltEditorModel::Load(std::string_view slotText) {
     confirmed_.reset();
     lastValidAlt_ = 0;  // the form is new for every opening
     text_ = std::string(TrimBlanks(AltitudePart(slotText)));
-    Validate();
+    Validate(false);
     // The box now holds a number in plain form, "-" or nothing; the last two count as 0.
     const auto value = ParseNumber(text_);
     lastValidAlt_ = value ? static_cast<float>(*value) : 0.0f;
+    selectAll_ = true;
 }
 
 void GndAltEditorModel::OnTextChanged(std::string_view text) {
     text_ = std::string(text);
-    Validate();
+    Validate(true);
 }
 
-void GndAltEditorModel::Validate() {
+// The text as the user types it: a number in range stays as typed, and so does the start of one
+// ("-", "12.", "1e", "1e-"), so that "1450.5" can be typed through "1450."; what the program
+// puts in (the slot's altitude at the opening) is shown in plain form. Anything else gives way to
+// the last accepted value.
+void GndAltEditorModel::Validate(bool typed) {
     if (const auto value = ParseNumber(text_)) {
-        if (*value >= kLowestFeet && *value <= kHighestFeet) lastValidAlt_ = static_cast<float>(*value);
-        // Accepted edits are shown in plain form (007 as 7); others give way to the last accepted.
-        text_ = PlainSingleText(lastValidAlt_);
+        const bool inRange = *value >= kLowestFeet && *value <= kHighestFeet;
+        if (inRange) lastValidAlt_ = static_cast<float>(*value);
+        if (!inRange || !typed) text_ = PlainSingleText(lastValidAlt_);
     } else if (text_ == "-" || text_.empty()) {
         lastValidAlt_ = 0;
-    } else {
+    } else if (!typed || !NumberBeingTyped(text_)) {
         text_ = PlainSingleText(lastValidAlt_);
     }
 }
@@ -59,7 +64,8 @@ void GndAltEditorModel::Validate() {
 GndAltEditorModel::Outcome GndAltEditorModel::OnOk() {
     if (!ParseNumber(text_)) return Outcome::kClosed;  // "-" or empty: nothing to write
     if (!dialogs_.AskYesNo("Modify existing values, continue?", "Warning")) return Outcome::kOpen;
-    confirmed_ = std::string(TrimBlanks(text_)) + std::string(CornerPart(slotText_));
+    // The value in plain decimal text, whatever form it was typed in (007 as 7, 1e3 as 1000).
+    confirmed_ = PlainSingleText(lastValidAlt_) + std::string(CornerPart(slotText_));
     return Outcome::kConfirmed;
 }
 

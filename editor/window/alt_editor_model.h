@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/form/form_layout.h"
 #include "editor/window/alt_editor_layout.h"
@@ -35,7 +36,7 @@ public:
     void Load(std::string_view slotText);
 
     // The user changed the box's text to `text`. Afterwards the box shows Text(), which differs
-    // from `text` when the change validation rewrote or undid it.
+    // from `text` when the change validation undid it.
     void OnTextChanged(std::string_view text);
 
     // "OK": with a number in the box, asks "Modify existing values, continue?"; Yes confirms, No
@@ -45,18 +46,21 @@ public:
     Outcome OnCancel() { return Outcome::kClosed; }
 
     const std::string& Text() const { return text_; }
+    // True once after a load: the box's text is selected, so that typing replaces it.
+    bool TakeSelectAll() { return std::exchange(selectAll_, false); }
     float LastValidAlt() const { return lastValidAlt_; }
     // The slot's new text after kConfirmed; nothing before.
     const std::optional<std::string>& ConfirmedSlotText() const { return confirmed_; }
 
 private:
-    void Validate();
+    void Validate(bool typed);
 
     platform::Dialogs& dialogs_;
     std::string slotText_;
     std::string text_{"0"};  // the box's text before a load
     float lastValidAlt_ = 0;
     std::optional<std::string> confirmed_;
+    bool selectAll_ = false;
 };
 
 }  // namespace window

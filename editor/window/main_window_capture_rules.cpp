@@ -14,6 +14,16 @@ double ValueOfText(std::string_view text) {
     return value;
 }
 
+std::string NoReadingNotice(connection::ResultCode result) {
+    std::string text(kNoReadingNotice);
+    text += std::to_string(int32_t(result));
+    text += ": ";
+    text += connection::ResultWords(result);
+    text += "\n\n";
+    text += kNoReadingCheck;
+    return text;
+}
+
 int64_t CoordinateKey(double degrees) { return static_cast<int64_t>(std::floor(degrees * 10000.0)); }
 
 namespace {
@@ -65,6 +75,22 @@ std::optional<double> ParseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+bool NumberBeingTyped(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    const size_t intStart = i;
+    i = SkipDigits(text, i);
+    if (i == text.size()) return true;  // "", "-", digits
+    if (i == intStart) return false;    // digits must come first
+    if (text[i] == '.') i = SkipDigits(text, i + 1);
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        i = SkipDigits(text, i);
+    }
+    return i == text.size();
 }
 
 std::string DoubleText(double value) {

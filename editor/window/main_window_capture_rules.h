@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/connection/result_codes.h"
 #include "editor/window/main_window_controls.h"
 
 namespace window {
@@ -21,6 +22,14 @@ inline constexpr std::string_view kNoLine = "NO DATA";
 inline constexpr std::string_view kLineCaptionRest = "Generate SCENERY.CFG Line";
 inline constexpr std::string_view kLineCaptionDrag = "Drag SCENERY.CFG Line   >>>";
 inline constexpr uint32_t kDragDelayMs = 500;
+
+// The notice of a corner or ground altitude reading that got no answer: this, the client's result
+// code with its words (the ones the probe tool prints), and what to check.
+inline constexpr std::string_view kNoReadingNotice = "No reading came back from the simulator. Result code ";
+inline constexpr std::string_view kNoReadingCheck =
+    "Check that the simulator is running and that the module Zandrovelmist.dll is in the simulator's Modules "
+    "folder.";
+std::string NoReadingNotice(connection::ResultCode result);
 
 enum class Corner : uint8_t { kNW, kNE, kSE, kSW, kCount };
 enum class Action : uint8_t { kFlatten, kExclude };
@@ -141,6 +150,10 @@ int64_t CoordinateKey(double degrees);
 // "." with optional digits, an optional exponent ("e" or "E", optional sign, digits). No blanks, no
 // "+" in front, no thousands separators. Returns the value when the text is a number.
 std::optional<double> ParseNumber(std::string_view text);
+
+// True when typing can still make a number of `text`: a number itself, or its start ("", "-",
+// "12.", "1e", "1e-").
+bool NumberBeingTyped(std::string_view text);
 
 // A double as decimal text that reads back to the same double: 15 significant digits when they
 // suffice, more only when needed.

@@ -37,9 +37,17 @@ void CornerCapture::Capture(Corner corner) {
     if ((Captured(row.latShown) || Captured(row.lonShown)) && !dialogs_.AskYesNo("Update existing values?", "Warning"))
         return;
 
-    // Both readings come first; the checks then run on the widened values.
-    const double lat = reader_.ReadLatitude();
-    const double lon = reader_.ReadLongitude();
+    // Both readings come first; the checks then run on the widened values. A reading that got no
+    // answer is said, and the corner keeps its values; after a failed latitude the longitude is not
+    // read, which would only make the user wait once more for the same silence.
+    connection::ResultCode result = connection::ResultCode::kSuccess;
+    const double lat = reader_.ReadLatitude(result);
+    double lon = 0;
+    if (result == connection::ResultCode::kSuccess) lon = reader_.ReadLongitude(result);
+    if (result != connection::ResultCode::kSuccess) {
+        dialogs_.Notify(NoReadingNotice(result), kNoticeTitle);
+        return;
+    }
 
     const CornerChecks& checks = ChecksFor(CurrentShape(), corner);
     auto passes = [&](const CoordinateCheck& check, double value, bool latitude) {

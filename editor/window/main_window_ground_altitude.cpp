@@ -53,7 +53,13 @@ void GroundAltitude::Click() {
 void GroundAltitude::Read() {
     const std::string_view text = Text();
     if (text != kUnsetShown && !text.empty() && !dialogs_.AskYesNo("Update existing values?", "Warning")) return;
-    Set(PlainSingleText(reader_.ReadGroundAltitude()));
+    connection::ResultCode result = connection::ResultCode::kSuccess;
+    const float feet = reader_.ReadGroundAltitude(result);
+    if (result != connection::ResultCode::kSuccess) {
+        dialogs_.Notify(NoReadingNotice(result), kNoticeTitle);  // the box keeps its text
+        return;
+    }
+    Set(PlainSingleText(feet));
 }
 
 void GroundAltitude::Step(bool up) {

@@ -92,4 +92,8 @@ void LineBuilder::DragLeft() { controls_.SetText(ControlId::kCmdDragLine, kLineC
 
 void LineBuilder::DragEnded() { dragging_ = false; }
 
+void LineBuilder::KeyPress() {
+    if (!dragging_) Build();
+}
+
 }  // namespace window

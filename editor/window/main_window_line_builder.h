@@ -27,6 +27,8 @@ public:
     void TimerTick();  // the drag delay fired: the drag starts
     void DragLeft();   // the drag left the button
     void DragEnded();
+    // Space or Enter on the button: builds as a short press does (not in the middle of a drag).
+    void KeyPress();
 
     bool Dragging() const { return dragging_; }
     std::string_view Line() const { return controls_.Text(ControlId::kTxtCFGLine); }

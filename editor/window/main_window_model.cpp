@@ -80,7 +80,8 @@ void MainWindowModel::InitializeRight() {
 
 void MainWindowModel::ClickNew(int) {
     const bool anySet = altitude_.Text() != kUnsetShown || corners_.AnyCaptured();
-    if (anySet && !dialogs_.AskYesNo("This will clear ALL current values, continue?", "Warning")) return;
+    if (anySet && !dialogs_.AskYesNo("This will clear ALL current values, continue?", "Warning", platform::Preset::kNo))
+        return;
     Initialize();
 }
 
@@ -135,6 +136,10 @@ void MainWindowModel::Handle(const Event& e) {
             return;
         case EventKind::kDragEnded:
             line_.DragEnded();
+            return;
+        case EventKind::kPaste:
+            // The keyboard's drop: the line built last goes into the slot as a drop puts it there.
+            if (!onLine && controls_.Usable(e.control)) scenery_.DropLine(ControlId(e.control), line_.Line());
             return;
         case EventKind::kFocus:
             scenery_.Handle(e);

@@ -58,7 +58,7 @@ private:
     void ClickGndAlt(int) { altitude_.Click(); }
     void ClickStep(int up) { altitude_.Step(up != 0); }
     void ClickRead(int) { altitude_.Read(); }
-    void ClickLine(int) {}  // no click action: its mouse events build and drag
+    void ClickLine(int) { line_.KeyPress(); }  // Space or Enter: its mouse events build and drag
 
     ControlStore& controls_;
     platform::Dialogs& dialogs_;

@@ -46,14 +46,20 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 class WaitCursorReader final : public readings::PositionReader {
 public:
     explicit WaitCursorReader(readings::PositionReader& inner) : inner_(inner) {}
-    float ReadLatitude() override { return Waiting(&readings::PositionReader::ReadLatitude); }
-    float ReadLongitude() override { return Waiting(&readings::PositionReader::ReadLongitude); }
-    float ReadGroundAltitude() override { return Waiting(&readings::PositionReader::ReadGroundAltitude); }
+    float ReadLatitude(connection::ResultCode& result) override {
+        return Waiting(&readings::PositionReader::ReadLatitude, result);
+    }
+    float ReadLongitude(connection::ResultCode& result) override {
+        return Waiting(&readings::PositionReader::ReadLongitude, result);
+    }
+    float ReadGroundAltitude(connection::ResultCode& result) override {
+        return Waiting(&readings::PositionReader::ReadGroundAltitude, result);
+    }
 
 private:
-    float Waiting(float (readings::PositionReader::*read)()) {
+    float Waiting(float (readings::PositionReader::*read)(connection::ResultCode&), connection::ResultCode& result) {
         HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        const float value = (inner_.*read)();
+        const float value = (inner_.*read)(result);
         SetCursor(previous);
         return value;
     }

@@ -75,23 +75,50 @@ TEST_F(ReadersTest, EachReadingIsOneExchangeAndLeavesItsConnectionOpen) {
 TEST_F(ReadersTest, PositionReaderGoesThroughTheSameConnection) {
     readings::ConnectionPositionReader reader(connection);
     readings::PositionReader& position = reader;
-    EXPECT_EQ(position.ReadLatitude(), -90.0f);
-    EXPECT_EQ(position.ReadLongitude(), 90.0f);
-    EXPECT_EQ(position.ReadGroundAltitude(), 13.0f);
+    connection::ResultCode result = connection::ResultCode::kNotServed;
+    EXPECT_EQ(position.ReadLatitude(result), -90.0f);
+    EXPECT_EQ(result, connection::ResultCode::kSuccess);
+    result = connection::ResultCode::kNotServed;
+    EXPECT_EQ(position.ReadLongitude(result), 90.0f);
+    EXPECT_EQ(result, connection::ResultCode::kSuccess);
+    result = connection::ResultCode::kNotServed;
+    EXPECT_EQ(position.ReadGroundAltitude(result), 13.0f);
+    EXPECT_EQ(result, connection::ResultCode::kSuccess);
+    EXPECT_EQ(transport.sends, 3);
 }
 
-TEST_F(ReadersTest, EveryFailureReadsAsZero) {
+// Every failure reads as 0 for any caller; the forms with a result also give the client's code.
+TEST_F(ReadersTest, EveryFailureReadsAsZeroWithTheClientsResultCode) {
+    using connection::ResultCode;
     struct Case {
         const char* what;
         void (*arrange)(platform::FakeTransport&, PositionServer&);
         int sends;  // what one reading sends
+        ResultCode code;
     };
     const Case cases[] = {
-        {"no server window", [](platform::FakeTransport& t, PositionServer&) { t.classWindow = 0; }, 0},
+        {"no server window", [](platform::FakeTransport& t, PositionServer&) { t.classWindow = 0; }, 0,
+         ResultCode::kNoServer},
         {"block name taken",
-         [](platform::FakeTransport& t, PositionServer&) { t.Preexisting("Zandrovelmist:Call:1A2C:", 0x8000); }, 0},
-        {"server answers 0", [](platform::FakeTransport&, PositionServer& s) { s.answer = 0; }, 1},
-        {"never delivered", [](platform::FakeTransport& t, PositionServer&) { t.failingSends = -1; }, 11},
+         [](platform::FakeTransport& t, PositionServer&) { t.Preexisting("Zandrovelmist:Call:1A2C:", 0x8000); }, 0,
+         ResultCode::kMappingFailed},
+        {"server answers 0", [](platform::FakeTransport&, PositionServer& s) { s.answer = 0; }, 1,
+         ResultCode::kNotServed},
+        {"never delivered, time-out",
+         [](platform::FakeTransport& t, PositionServer&) {
+             t.failingSends = -1;
+             t.sendError = 1460;
+         },
+         11, ResultCode::kSendFailedWithError},
+        {"never delivered, no reason", [](platform::FakeTransport& t, PositionServer&) { t.failingSends = -1; }, 11,
+         ResultCode::kSendFailedNoError},
+    };
+    using Reader = float (*)(connection::Connection&, ResultCode&);
+    using PlainReader = float (*)(connection::Connection&);
+    const std::pair<Reader, PlainReader> readers[] = {
+        {readings::ReadLatitude, readings::ReadLatitude},
+        {readings::ReadLongitude, readings::ReadLongitude},
+        {readings::ReadGroundAltitude, readings::ReadGroundAltitude},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,10 +127,13 @@ TEST_F(ReadersTest, EveryFailureReadsAsZero) {
         t.handler = std::ref(fresh);
         c.arrange(t, fresh);
         connection::Connection client(t);
-        EXPECT_EQ(readings::ReadLatitude(client), 0.0f);
-        EXPECT_EQ(readings::ReadLongitude(client), 0.0f);
-        EXPECT_EQ(readings::ReadGroundAltitude(client), 0.0f);
-        EXPECT_EQ(t.sends, 3 * c.sends);
+        for (const auto& [withResult, plain] : readers) {
+            ResultCode result = ResultCode::kSuccess;
+            EXPECT_EQ(withResult(client, result), 0.0f);
+            EXPECT_EQ(result, c.code);
+            EXPECT_EQ(plain(client), 0.0f);
+        }
+        EXPECT_EQ(t.sends, 6 * c.sends);
     }
 }
 

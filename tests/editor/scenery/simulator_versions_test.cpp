@@ -97,8 +97,8 @@ TEST_F(VersionClickTest, CurrentVersionWhileModifiedAsksNothingAndKeepsTheEdits)
 TEST_F(VersionClickTest, OtherVersionAnsweredNoSelectsTheCurrentButtonAgain) {
     dialogs.QueueAnswers({false});
     panel.OnVersionClick(1);
-    EXPECT_EQ(dialogs.shown(),
-              (std::vector<Shown>{{Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?", "Warning"}}));
+    EXPECT_EQ(dialogs.shown(), (std::vector<Shown>{{Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?",
+                                                    "Warning", platform::Preset::kNo}}));
     EXPECT_TRUE(panel.VersionButton(0).selected);
     EXPECT_FALSE(panel.VersionButton(1).selected);
     EXPECT_EQ(view.versionFocus, std::vector<int>{0});

@@ -35,6 +35,24 @@ TEST_F(SlotTest, RowClickShowsItsSlots) {
     EXPECT_TRUE(HighlightedSlots().empty());
 }
 
+// A row click forgets the slot selected before it, also on the same row: a delete or the
+// ground altitude editor must not act on a slot of the row the user left, or on one no longer lit.
+TEST_F(SlotTest, RowClickResetsTheSelectedSlot) {
+    for (const char* row : {"Area.002", "Area.001"}) {
+        SCOPED_TRACE(row);
+        panel.OnSlotClick(1);
+        ASSERT_EQ(panel.SelectedSlot(), 1);
+        ASSERT_EQ(HighlightedSlots(), std::vector<int>{1});
+        SelectRow(row);
+        EXPECT_EQ(panel.SelectedSlot(), scenery::kNoSlot);
+        EXPECT_TRUE(HighlightedSlots().empty());
+        dialogs.Clear();
+        panel.OnDeleteClick();
+        EXPECT_EQ(dialogs.shown(), (std::vector<Shown>{{Kind::kNotice, "Nothing selected", "Deleting"}}));
+        EXPECT_EQ(SelectedRow().Modified(), "NO");
+    }
+}
+
 TEST_F(SlotTest, DropLandsInTheFirstFreeFlattenSlotAndMarksTheRow) {
     panel.OnSlotDragOver(5, true);
     EXPECT_EQ(HighlightedSlots(), std::vector<int>{5});
@@ -258,9 +276,11 @@ TEST_F(PanelTest, ClosingWithUnsavedEditsAsks) {
     EXPECT_TRUE(panel.CfgModified());
     EXPECT_EQ(panel.Table().Rows().size(), 1u);
     EXPECT_TRUE(panel.CmdCFGOff());  // Yes
-    EXPECT_EQ(dialogs.shown(),
-              (std::vector<Shown>{{Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?", "Warning"},
-                                  {Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?", "Warning"}}));
+    EXPECT_EQ(
+        dialogs.shown(),
+        (std::vector<Shown>{
+            {Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?", "Warning", platform::Preset::kNo},
+            {Kind::kQuestion, "Scenery.cfg has been modified. Discard changes?", "Warning", platform::Preset::kNo}}));
     EXPECT_FALSE(panel.CfgModified());
     EXPECT_FALSE(panel.PanelOpen());
     EXPECT_FALSE(panel.Table().HasColumns());

@@ -55,8 +55,12 @@ TEST_F(GndAltEditorTest, OpensWithTheAltitudePartValidated) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// What the user types stays as typed while it is a number in range or the start of one; only
+// other texts give way to the last accepted value.
 TEST_F(GndAltEditorTest, EveryChangeIsValidated) {
     editor.Load("1500" + kCorners);
+    EXPECT_TRUE(editor.TakeSelectAll()) << "the opening selects the text, so that typing replaces it";
+    EXPECT_FALSE(editor.TakeSelectAll());
     struct Step {
         const char* typed;
         const char* shown;
@@ -65,24 +69,67 @@ TEST_F(GndAltEditorTest, EveryChangeIsValidated) {
     const Step steps[] = {
         {"15000", "15000", 15000},
         {"150000", "15000", 15000},  // out of range: the last accepted value comes back
-        {"0150", "150", 150},
-        {"150.", "150", 150},
-        {"1.5e2", "150", 150},
-        {"1e3", "1000", 1000},
+        {"0150", "0150", 150},
+        {"150.", "150.", 150},
+        {"1.5e2", "1.5e2", 150},
+        {"1e3", "1e3", 1000},
+        {"1e", "1e", 1000},  // the start of a number: kept, the value stays
+        {"1e-", "1e-", 1000},
+        {"1E+", "1E+", 1000},
+        {"1e-x", "1000", 1000},
         {"-", "-", 0},  // kept as typed, counts as 0
         {"-5", "-5", -5},
         {"-5x", "-5", -5},  // not a number: the last accepted value
         {"", "", 0},
         {"x", "0", 0},
+        {".5", "0", 0},  // digits come first
         {"99999.5", "0", 0},
         {"12.25", "12.25", 12.25f},
         {"+12", "12.25", 12.25f},  // no plus sign, as in the main window's box
         {" 12", "12.25", 12.25f},
+        {"1e6", "12.25", 12.25f},
     };
     for (const Step& s : steps) {
         editor.OnTextChanged(s.typed);
         EXPECT_EQ(editor.Text(), s.shown) << s.typed;
         EXPECT_EQ(editor.LastValidAlt(), s.lastValid) << s.typed;
+    }
+}
+
+// Typed one key at a time, "1450.5" keeps its point on the way (it once became 14505).
+TEST_F(GndAltEditorTest, ADecimalTypedKeyByKeyStaysAsTyped) {
+    editor.Load("1400" + kCorners);
+    std::string typed;
+    for (char c : std::string("1450.5")) {
+        typed += c;
+        editor.OnTextChanged(typed);
+        ASSERT_EQ(editor.Text(), typed);
+    }
+    dialogs.QueueAnswers({true});
+    ASSERT_EQ(editor.OnOk(), Outcome::kConfirmed);
+    EXPECT_EQ(editor.ConfirmedSlotText(), "1450.5" + kCorners);
+}
+
+// OK writes the value in plain decimal text, whatever form it was typed in.
+TEST_F(GndAltEditorTest, OkWritesThePlainDecimalText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"007", "7"},      {"1e3", "1000"},    {"12.", "12"},      {"1450.5", "1450.5"},   {"-0", "0"},
+        {"1e-3", "0.001"}, {"-2000", "-2000"}, {"99999", "99999"}, {"0150.250", "150.25"},
+    };
+    for (const auto& [typed, written] : cases) {
+        editor.Load("1500" + kCorners);
+        editor.OnTextChanged(typed);
+        ASSERT_EQ(editor.Text(), typed);
+        dialogs.QueueAnswers({true});
+        ASSERT_EQ(editor.OnOk(), Outcome::kConfirmed) << typed;
+        EXPECT_EQ(editor.ConfirmedSlotText(), written + kCorners) << typed;
+    }
+    // The start of a number is no number: OK closes without writing, as with "-" or nothing.
+    for (const char* typed : {"1e", "1e-"}) {
+        editor.Load("1500" + kCorners);
+        editor.OnTextChanged(typed);
+        EXPECT_EQ(editor.OnOk(), Outcome::kClosed) << typed;
+        EXPECT_FALSE(editor.ConfirmedSlotText());
     }
 }
 
@@ -220,16 +267,28 @@ TEST_F(GndAltEditorOnPanelTest, CancelAndAnEmptySlotChangeNothing) {
     EXPECT_FALSE(panel.OnSlotDoubleClick(5));  // empty: no editor
 }
 
-// The slot at `slotBox` inside the main window whose outer top left is at `mainWindow`, twips.
+// The editor stands by its formula: left = the main window's outer left + the slot's left inside
+// the client area - the editor's width; top = the main window's outer top + the slot's top inside
+// the client area (not counted from the window's outer corner, which would move it by the frame).
+constexpr TwipPoint PlacementAt(TwipPoint mainWindow, const TwipRect& slotInClient) {
+    return Beside(AnchorPlace(mainWindow, slotInClient), kAltEditorDialog.widthTwips, kAltEditorDialog.heightTwips,
+                  kAltEditorDialog.side);
+}
 constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, TwipPoint slotBox) {
-    const TwipRect slot{mainWindow.x + slotBox.x, mainWindow.y + slotBox.y, 3735, 255};
-    return Beside(slot, kAltEditorDialog.widthTwips, kAltEditorDialog.heightTwips, kAltEditorDialog.side);
+    return PlacementAt(mainWindow, TwipRect{slotBox.x, slotBox.y, 3735, 255});
+}
+constexpr TwipPoint GndAltEditorPlacement(TwipPoint mainWindow, ControlId slot) {
+    return PlacementAt(mainWindow, FindLayout(slot)->rect);
 }
 
-TEST(GndAltEditorPlacement, RightEdgeAtTheSlotsLeftEdge) {
+TEST(GndAltEditorPlacement, TheMainWindowsOuterCornerPlusTheSlotsPlaceInTheClientArea) {
     static_assert(GndAltEditorPlacement({0, 0}, {1815, 0}) == TwipPoint{0, 0});
     EXPECT_EQ(GndAltEditorPlacement({1500, 900}, {9900, 3300}), (TwipPoint{1500 + 9900 - 1815, 900 + 3300}));
     EXPECT_EQ(GndAltEditorPlacement({0, 0}, {600, 120}), (TwipPoint{600 - 1815, 120}));  // may lie off the screen
+    // A slot's place is its place in the client area, not counted from the window's outer corner:
+    // the editor stands higher than the slot by the caption, left by the border.
+    EXPECT_EQ(GndAltEditorPlacement({1500, 900}, TxtFlatten(0)), (TwipPoint{1500 + 10440 - 1815, 900 + 4320}));
+    EXPECT_EQ(GndAltEditorPlacement({1500, 900}, TxtFlatten(9)), (TwipPoint{1500 + 10440 - 1815, 900 + 4320 + 2160}));
 }
 
 }  // namespace

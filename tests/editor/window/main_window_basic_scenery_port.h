@@ -32,7 +32,8 @@ public:
     }
     void DropLine(ControlId, std::string_view) override {}
     bool ClosePanel() override {
-        if (CfgModified && !dialogs_.AskYesNo("Scenery.cfg has been modified. Discard changes?", "Warning"))
+        if (CfgModified &&
+            !dialogs_.AskYesNo("Scenery.cfg has been modified. Discard changes?", "Warning", platform::Preset::kNo))
             return false;
         CfgModified = false;
         ClearTable();

@@ -87,6 +87,65 @@ TEST_F(CornerCaptureTest, RecaptureAsksFirstAndAFailedCheckKeepsTheOldValues) {
     EXPECT_EQ(std::stod(Text(CornerRow(Corner::kNW).latValue)), double(47.3f));
 }
 
+// A reading that gets no answer is said in one notice with the client's result code and its words;
+// the corner keeps its earlier values and no shape check runs (a stored 0 would refuse the next
+// corner as "Too North").
+TEST_F(CornerCaptureTest, AReadingWithoutAnswerIsSaidAndStoresNothing) {
+    using connection::ResultCode;
+    struct Case {
+        const char* what;
+        ResultCode lat, lon;
+        ResultCode said;
+        int reads;  // a failed latitude is not followed by a longitude reading
+    };
+    const Case cases[] = {
+        {"no server", ResultCode::kNoServer, ResultCode::kSuccess, ResultCode::kNoServer, 1},
+        {"no answer to the latitude", ResultCode::kSendFailedWithError, ResultCode::kSuccess,
+         ResultCode::kSendFailedWithError, 1},
+        {"no answer to the longitude", ResultCode::kSuccess, ResultCode::kNotServed, ResultCode::kNotServed, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.Initialize();
+        Capture(Corner::kNW, 47.2f, 11.5f);
+        const std::string lat = Text(CornerRow(Corner::kNW).latValue);
+        ASSERT_TRUE(dialogs.TakeShown().empty());
+
+        reader.latResult = c.lat;
+        reader.lonResult = c.lon;
+        reader.reads = 0;
+        Capture(Corner::kSE, 47.1f, 11.6f);
+        const std::string notice = NoReadingNotice(c.said);
+        EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice(notice)});
+        EXPECT_EQ(reader.reads, c.reads);
+        EXPECT_EQ(ShownLat(Corner::kSE), "?");
+        EXPECT_EQ(ShownLon(Corner::kSE), "?");
+        EXPECT_EQ(Text(CornerRow(Corner::kSE).latValue), "0");
+
+        // Over a captured corner (after Yes to the question) the earlier values stay.
+        dialogs.QueueAnswers({true});
+        Capture(Corner::kNW, 47.3f, 11.4f);
+        EXPECT_EQ(dialogs.TakeShown(),
+                  (std::vector<Shown>{Question("Update existing values?", "Warning"), Notice(notice)}));
+        EXPECT_EQ(Text(CornerRow(Corner::kNW).latValue), lat);
+        reader.latResult = reader.lonResult = ResultCode::kSuccess;
+    }
+}
+
+TEST(NoReadingNotice, SaysTheCodeItsWordsAndWhatToCheck) {
+    EXPECT_EQ(NoReadingNotice(connection::ResultCode::kNoServer),
+              "No reading came back from the simulator. Result code 1: no server window: is the simulator running "
+              "with the module loaded?\n\nCheck that the simulator is running and that the module Zandrovelmist.dll "
+              "is in the simulator's Modules folder.");
+    // Every code's words are the client's own, as the probe tool prints them.
+    for (const connection::ResultRow& row : connection::kResultRows) {
+        const std::string text = NoReadingNotice(row.code);
+        EXPECT_NE(text.find("Result code " + std::to_string(int(row.code)) + ": " + row.words + "\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(CornerCaptureTest, PolygonChecksOnlyNeighbours) {
     Click(ControlId::kOptArea1);
     ASSERT_TRUE(Visible(ControlId::kCmdNE));

@@ -138,6 +138,27 @@ TEST_F(GroundAltitudeTest, ReadAsksOnlyOverAValue) {
     EXPECT_EQ(dialogs.unanswered, 0);
 }
 
+// A reading that gets no answer is said, and the box keeps its text (a 0 there would be taken for
+// the ground's altitude).
+TEST_F(GroundAltitudeTest, AReadingWithoutAnswerIsSaidAndTheBoxKeepsItsText) {
+    reader.altitude = 1234;
+    reader.altitudeResult = connection::ResultCode::kNoServer;
+    Click(ControlId::kCmdGndAlt);
+    EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice(NoReadingNotice(connection::ResultCode::kNoServer))});
+    EXPECT_EQ(Alt(), "?");
+    EXPECT_EQ(model.Altitude().LastValid(), "?");
+
+    Type("1500");
+    reader.altitudeResult = connection::ResultCode::kSendFailedWithError;
+    dialogs.QueueAnswers({true});
+    Click(ControlId::kCmdGndAlt);
+    EXPECT_EQ(dialogs.TakeShown(),
+              (std::vector<Shown>{Question("Update existing values?", "Warning"),
+                                  Notice(NoReadingNotice(connection::ResultCode::kSendFailedWithError))}));
+    EXPECT_EQ(Alt(), "1500");
+    EXPECT_EQ(reader.reads, 2);
+}
+
 TEST_F(GroundAltitudeTest, ExcludeDisablesTheAltitudeControls) {
     Type("1500");
     Click(ControlId::kOptAction1);

@@ -18,28 +18,30 @@
 namespace platform {
 inline void PrintTo(const FakeDialogs::Shown& s, std::ostream* os) {
     *os << (s.kind == FakeDialogs::Kind::kQuestion ? "question \"" : "notice \"") << s.text << "\" titled \"" << s.title
-        << '"';
+        << '"' << (s.preset == Preset::kNo ? " on No" : "");
 }
 }  // namespace platform
 
 namespace window::test {
 
+// A reading whose result is not kSuccess gives 0, as the real readers do.
 class FakeReader : public readings::PositionReader {
 public:
-    float ReadLatitude() override {
-        ++reads;
-        return lat;
-    }
-    float ReadLongitude() override {
-        ++reads;
-        return lon;
-    }
-    float ReadGroundAltitude() override {
-        ++reads;
-        return altitude;
-    }
+    float ReadLatitude(connection::ResultCode& result) override { return Read(lat, latResult, result); }
+    float ReadLongitude(connection::ResultCode& result) override { return Read(lon, lonResult, result); }
+    float ReadGroundAltitude(connection::ResultCode& result) override { return Read(altitude, altitudeResult, result); }
     float lat = 0, lon = 0, altitude = 0;
+    connection::ResultCode latResult = connection::ResultCode::kSuccess;
+    connection::ResultCode lonResult = connection::ResultCode::kSuccess;
+    connection::ResultCode altitudeResult = connection::ResultCode::kSuccess;
     int reads = 0;
+
+private:
+    float Read(float value, connection::ResultCode given, connection::ResultCode& result) {
+        ++reads;
+        result = given;
+        return given == connection::ResultCode::kSuccess ? value : 0.0f;
+    }
 };
 
 // `Port` is the scenery side the model is built with.
@@ -51,8 +53,8 @@ protected:
     using Shown = platform::FakeDialogs::Shown;
     using Kind = platform::FakeDialogs::Kind;
     static Shown Notice(std::string text) { return {Kind::kNotice, std::move(text), "Vornalk"}; }
-    static Shown Question(std::string text, std::string title) {
-        return {Kind::kQuestion, std::move(text), std::move(title)};
+    static Shown Question(std::string text, std::string title, platform::Preset preset = platform::Preset::kYes) {
+        return {Kind::kQuestion, std::move(text), std::move(title), preset};
     }
 
     // Puts a corner into the model as a capture would, from exact value texts.

@@ -141,10 +141,27 @@ TEST_F(SceneryLineTest, PressArmsTheDelayAndReleaseBuilds) {
     Tick();  // a tick after the release starts nothing
     EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kNone);
     EXPECT_EQ(Text(ControlId::kCmdDragLine), "Generate SCENERY.CFG Line");
-    // Clicks (keyboard or otherwise) build nothing on their own.
-    controls.SetText(ControlId::kTxtCFGLine, "NO DATA");
+}
+
+// Space and Enter on the line button (its click) build as a short press does; in the middle of a
+// drag they build nothing.
+TEST_F(SceneryLineTest, KeyboardClickBuildsAsAShortPress) {
     Click(ControlId::kCmdDragLine);
-    EXPECT_EQ(Line(), "NO DATA");
+    EXPECT_EQ(Line(), kRectangular);
+    EXPECT_FALSE(timer.Armed());
+    EXPECT_EQ(controls.TakeDragRequest(), DragRequest::kNone);
+
+    controls.SetText(ControlId::kTxtGndAlt, "?");
+    Click(ControlId::kCmdDragLine);
+    EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Notice("Missing value(s)")});
+    EXPECT_EQ(Line(), kRectangular);
+
+    controls.SetText(ControlId::kTxtGndAlt, "1600");
+    MouseDown(ControlId::kCmdDragLine);
+    Tick();
+    Click(ControlId::kCmdDragLine);
+    EXPECT_EQ(Line(), kRectangular) << "a drag under way builds nothing";
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SceneryLineTest, HeldPressStartsADragAndBuildsNothing) {
@@ -223,6 +240,28 @@ TEST_F(SceneryDropTest, SlotDragEventsAndTheDroppedLineGoToTheScenerySide) {
     // A drop on the line button itself is no drop on the scenery side.
     Drop(ControlId::kCmdDragLine, ControlId::kCmdDragLine);
     EXPECT_EQ(scenery.drops.size(), 1u);
+}
+
+// Ctrl+V and Shift+Insert on a slot are the keyboard's drop: the line built last goes to the
+// scenery side as a drop's does, with no drag at all; not on the line button, nor on a slot that
+// cannot be used.
+TEST_F(SceneryDropTest, PasteOnASlotIsADropOfTheLineBuiltLast) {
+    using D = std::pair<ControlId, std::string>;
+    model.Handle(Event::Paste(TxtFlatten(2)));
+    EXPECT_EQ(scenery.drops, (std::vector<D>{{TxtFlatten(2), "NO DATA"}}));
+    SetCorner(Corner::kNW, "47.2057", "11.549166");
+    SetCorner(Corner::kSE, "47.1", "11.6");
+    Click(ControlId::kOptAction1);
+    Click(ControlId::kCmdDragLine);
+    model.Handle(Event::Paste(ControlId::kTxtExclude));
+    ASSERT_EQ(scenery.drops.size(), 2u);
+    EXPECT_EQ(scenery.drops[1], (D{ControlId::kTxtExclude, "Exclude=N47 12.34,E11 32.94,N47 6.00,E11 36.00,all"}));
+    EXPECT_FALSE(model.Line().Dragging());
+
+    model.Handle(Event::Paste(ControlId::kCmdDragLine));
+    controls.SetEnabled(TxtFlatten(4), false);
+    model.Handle(Event::Paste(TxtFlatten(4)));
+    EXPECT_EQ(scenery.drops.size(), 2u);
 }
 
 }  // namespace

@@ -240,10 +240,11 @@ protected:
 TEST_F(EditorFormTest, ShowsTheAltitudeValidatesTypingAndConfirmsOnYes) {
     Open(kFlatten);
     EXPECT_EQ(Box(), "1500");
+    EXPECT_EQ(controls.TakeSelectAll(), form::ControlId(AltEditorId::kEditTxtGndAlt)) << "the opening selects the text";
     Type("1600x");
     EXPECT_EQ(Box(), "1500");
     Type("007");
-    EXPECT_EQ(Box(), "7");
+    EXPECT_EQ(Box(), "007");  // as typed
     Type("1600");
     dialogs.QueueAnswers({false});
     Click(AltEditorId::kEditCmdOK);

@@ -84,8 +84,8 @@ TEST_F(StartupTest, NewAsksWhenAnyValueIsSet) {
         Type(ControlId::kTxtGndAlt, altitude);
         dialogs.QueueAnswers({false});
         Click(ControlId::kCmdNew);
-        EXPECT_EQ(dialogs.TakeShown(),
-                  std::vector<Shown>{Question("This will clear ALL current values, continue?", "Warning")});
+        EXPECT_EQ(dialogs.TakeShown(), std::vector<Shown>{Question("This will clear ALL current values, continue?",
+                                                                   "Warning", platform::Preset::kNo)});
         EXPECT_EQ(Text(ControlId::kTxtGndAlt), altitude);
     }
     SetCorner(Corner::kNW, "47.2", "11.5");
@@ -151,7 +151,8 @@ TEST_F(StartupTest, Closing) {
         ASSERT_EQ(shown.size(), c.questions);
         EXPECT_EQ(shown[0], Question("Are you sure?", "Exiting"));
         if (c.questions == 2) {
-            EXPECT_EQ(shown[1], Question("Scenery.cfg has been modified. Discard changes?", "Warning"));
+            EXPECT_EQ(shown[1],
+                      Question("Scenery.cfg has been modified. Discard changes?", "Warning", platform::Preset::kNo));
         }
         EXPECT_EQ(scenery.CfgModified, c.modified && !c.closes);
         const bool panelClosed = c.answers[0] && c.closes;

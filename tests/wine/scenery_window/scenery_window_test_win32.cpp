@@ -540,6 +540,85 @@ TEST_F(NoSimulatorWindowTest, OpeningThePanelSaysNoInstallationWasFound) {
     EXPECT_TRUE(Enabled(ControlId::kCmdNW)) << "capturing still works";
 }
 
+// A row click forgets the slot selected on the row before, so that the delete button finds nothing
+// selected; the question about unsaved changes starts on No, so that Enter keeps them.
+TEST_F(SceneryWindowTest, RowClickForgetsTheSlotAndTheDiscardQuestionStartsOnNo) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ClickOn(Control(window::TxtFlatten(0)));  // Zürich's filled Flatten.0
+    ClickRow(2);
+    MessageBoxSeen box = ClickForBox(Control(ControlId::kCmdDelFlat));
+    EXPECT_EQ(box.title, L"Deleting");
+    EXPECT_EQ(box.text, L"Nothing selected");
+    Answer(box, IDOK);
+
+    ClickRow(0);
+    ClickOn(Control(window::TxtFlatten(0)));
+    box = ClickForBox(Control(ControlId::kCmdDelFlat));
+    EXPECT_EQ(box.text, L"Clear line?");
+    Answer(box, IDYES);
+    ASSERT_EQ(list.Text(0, kModified), L"YES");
+
+    box = ClickForBox(Control(ControlId::kCmdCFGOff));
+    ASSERT_EQ(box.text, L"Scenery.cfg has been modified. Discard changes?");
+    SetForegroundWindow(box.hwnd);
+    ASSERT_TRUE(winetest::WaitForFocus(GetDlgItem(box.hwnd, IDNO))) << "the box opens on No";
+    ASSERT_TRUE(winetest::PressKey(VK_RETURN));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }, 5000));
+    Settle();
+    EXPECT_EQ(OuterWidth(), Px(window::kWideWidth));
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Text(0, kModified), L"YES");
+}
+
+// The editor opens with its text selected, so that typing replaces it; a decimal typed key by key
+// keeps its point; OK writes the plain decimal text. It stands where its formula puts it: the main
+// window's outer corner plus the slot's place in the client area, right edge at that left.
+TEST_F(SceneryWindowTest, AltitudeEditorTakesTypedDecimalsAndStandsByItsFormula) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ASSERT_EQ(list.Text(list.Selected(), kTitle), L"Z\u00FCrich Airport");
+    const std::wstring corners = L",N47 28.00,E8 32.00,N47 28.00,E8 34.00,N47 26.00,E8 34.00,N47 26.00,E8 32.00";
+    ASSERT_EQ(TextOf(window::TxtFlatten(0)), L"1400" + corners);
+
+    struct Typing {
+        const wchar_t* typed;
+        const wchar_t* written;
+    };
+    for (const Typing& t : {Typing{L"1450.5", L"1450.5"}, Typing{L"007", L"7"}}) {
+        SCOPED_TRACE(winetest::Wide("typed ") + t.typed);
+        ASSERT_TRUE(winetest::DoubleClick(Control(window::TxtFlatten(0))));
+        HWND editor = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                editor = winetest::FindTopWindow(
+                    editor_.Id(), [](HWND w) { return IsWindowVisible(w) && Text(w) == L"Ground Altitude"; });
+                return editor != nullptr;
+            },
+            5000));
+        RECT outer{}, placed{};
+        GetWindowRect(main_, &outer);
+        GetWindowRect(editor, &placed);
+        EXPECT_EQ(placed.left, outer.left + Px(10440 - 1815));
+        EXPECT_EQ(placed.top, outer.top + Px(4320));
+        EXPECT_EQ(placed.right - placed.left, Px(1815));
+
+        HWND box = GetDlgItem(editor, int(AltEditorId::kEditTxtGndAlt));
+        ASSERT_TRUE(winetest::WaitForFocus(box));
+        ASSERT_TRUE(winetest::TypeText(t.typed));  // no selecting first: the opening selected the text
+        ASSERT_TRUE(WaitFor([&] { return Text(box) == t.typed; }, 3000))
+            << "the box shows " << std::string(Text(box).begin(), Text(box).end());
+        ASSERT_TRUE(winetest::PressKey(VK_RETURN));
+        std::optional<MessageBoxSeen> question = winetest::WaitForMessageBox(editor_.Id());
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->text, L"Modify existing values, continue?");
+        Answer(*question, IDYES);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor) && IsWindowEnabled(main_); }, 5000));
+        EXPECT_EQ(TextOf(window::TxtFlatten(0)), t.written + corners);
+        EXPECT_EQ(list.Text(0, kFlatten0), t.written + corners);
+    }
+}
+
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
 
 class SceneryJourney : public SceneryWindowTest {
@@ -564,6 +643,81 @@ protected:
     }
     std::unique_ptr<winetest::SimulatorRun> sim_;
 };
+
+// The keyboard completes the job: Space on the line button builds the line, Ctrl+C on the line
+// box copies it, Ctrl+V and Shift+Insert on a slot put it there as a drop does (the Flatten
+// values packed, the row marked, the question over a filled slot).
+TEST_F(SceneryJourney, KeyboardBuildsCopiesAndPutsTheLineIntoASlot) {
+    ReadAt("47.8,13.0", 1411, ControlId::kCmdNW);
+    winetest::SendWithin(Control(ControlId::kCmdGndAlt), BM_CLICK, 0, 0, 10000);
+    ReadAt("47.78,13.02", 1411, ControlId::kCmdSE);
+    sim_.reset();
+    const std::wstring line =
+        L"Flatten.0=1411,N47 48.00,E13 0.00,N47 48.00,E13 1.20,N47 46.79,E13 1.20,N47 46.79,E13 0.00";
+    HWND lineButton = Control(ControlId::kCmdDragLine);
+    SetForegroundWindow(main_);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main_; }, 5000));
+    ASSERT_TRUE(winetest::Click(Control(ControlId::kTxtCFGLine)));
+    ASSERT_TRUE(winetest::WaitForFocus(Control(ControlId::kTxtCFGLine)));
+    ASSERT_TRUE(winetest::PressKey(VK_TAB, true));  // back to the line button
+    ASSERT_TRUE(winetest::WaitForFocus(lineButton));
+    ASSERT_TRUE(winetest::PressKey(VK_SPACE));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(ControlId::kTxtCFGLine) == line; }, 5000)) << "Space built no line";
+
+    // Ctrl+C on the line box, nothing of it selected: the whole line on the clipboard.
+    ASSERT_TRUE(winetest::PressKey(VK_TAB));
+    ASSERT_TRUE(winetest::WaitForFocus(Control(ControlId::kTxtCFGLine)));
+    ASSERT_TRUE(winetest::PressKey(VK_END));  // Tab selected the text; End leaves only the caret
+    const auto ctrl = [](WORD key, WORD modifier = VK_CONTROL) {
+        return winetest::SendInputs({winetest::KeyInput(modifier, false), winetest::KeyInput(key, false),
+                                     winetest::KeyInput(key, true), winetest::KeyInput(modifier, true)});
+    };
+    const auto clipboard = [] {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    };
+    ASSERT_TRUE(ctrl('C'));
+    EXPECT_TRUE(WaitFor([&] { return clipboard() == line; }, 3000)) << "the clipboard holds no line";
+
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ClickRow(2);  // Salzburg, no slot values
+    HWND slot5 = Control(window::TxtFlatten(5));
+    ClickOn(slot5);
+    ASSERT_TRUE(winetest::WaitForFocus(slot5));
+    ASSERT_TRUE(ctrl('V'));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(window::TxtFlatten(0)) == line.substr(10); }, 5000));
+    EXPECT_EQ(TextOf(window::TxtFlatten(5)), L"");
+    EXPECT_EQ(list.Text(2, kModified), L"YES");
+    EXPECT_EQ(list.Text(2, kFlatten0), line.substr(10));
+
+    // Over a filled slot Shift+Insert asks first; No keeps it, and the Exclude slot takes no
+    // Flatten line.
+    HWND slot0 = Control(window::TxtFlatten(0));
+    ClickOn(slot0);
+    ASSERT_TRUE(winetest::WaitForFocus(slot0));
+    ASSERT_TRUE(ctrl(VK_INSERT, VK_SHIFT));
+    std::optional<MessageBoxSeen> question = winetest::WaitForMessageBox(editor_.Id());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text, L"Modify existing values, continue?");
+    Answer(*question, IDNO);
+    EXPECT_EQ(TextOf(window::TxtFlatten(1)), L"");
+    ClickOn(Control(ControlId::kTxtExclude));
+    ASSERT_TRUE(winetest::WaitForFocus(Control(ControlId::kTxtExclude)));
+    ASSERT_TRUE(ctrl('V'));
+    Sleep(300);
+    Settle();
+    EXPECT_EQ(winetest::FindMessageBox(editor_.Id()), nullptr);
+    EXPECT_EQ(TextOf(ControlId::kTxtExclude), L"");
+}
 
 TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
     // A Flatten line from two corners read in the simulator.
@@ -642,11 +796,11 @@ TEST_F(SceneryJourney, DragDeleteEditAltitudeSaveAndClose) {
         editor = winetest::FindTopWindow(editor_.Id(), [](HWND w) { return Text(w) == L"Ground Altitude"; });
         return editor && IsWindowVisible(editor);
     }));
-    RECT editorRect{}, slotRect{};
+    RECT editorRect{}, outerRect{};
     GetWindowRect(editor, &editorRect);
-    GetWindowRect(slot0, &slotRect);
-    EXPECT_EQ(editorRect.right, slotRect.left);
-    EXPECT_EQ(editorRect.top, slotRect.top);
+    GetWindowRect(main_, &outerRect);
+    EXPECT_EQ(editorRect.left, outerRect.left + Px(10440 - 1815));
+    EXPECT_EQ(editorRect.top, outerRect.top + Px(4320));
     EXPECT_EQ(editorRect.right - editorRect.left, Px(1815));
     EXPECT_EQ(editorRect.bottom - editorRect.top, Px(1095));
     EXPECT_FALSE(IsWindowEnabled(main_)) << "the main window waits for the editor";

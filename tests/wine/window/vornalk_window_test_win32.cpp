@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/window/main_window_controls.h"
 #include "editor/window/main_window_layout.h"
@@ -72,6 +74,15 @@ protected:
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
                             &ignored);
+    }
+
+    // A message box shows an icon in a static control of its own.
+    static bool ShowsIcon(HWND box) {
+        for (HWND c = FindWindowExW(box, nullptr, L"Static", nullptr); c; c = FindWindowExW(box, c, L"Static", nullptr))
+            if ((GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(c) &&
+                SendMessageW(c, STM_GETICON, 0, 0) != 0)
+                return true;
+        return false;
     }
 
     std::optional<Box> WaitForBox(DWORD ms = kWaitMs) const { return winetest::WaitForMessageBox(editor_.Id(), ms); }
@@ -267,14 +278,99 @@ TEST_F(VornalkTest, ArrowKeysSelectWithinAnOptionGroup) {
     EXPECT_TRUE(Shown(ControlId::kCmdNE));
 }
 
-TEST_F(VornalkTest, CornerWithoutSimulatorReadsZeroAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Click(ControlId::kCmdNW));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"N0\u00B0 0.00'");
-    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"E0\u00B0 0.00'");
+// Without a simulator a corner or altitude reading says so at once, in one notice with the
+// client's result code, and stores nothing: no corner of zeros, no altitude of 0.
+TEST_F(VornalkTest, ReadingWithoutSimulatorIsSaidAndStoresNothing) {
+    const std::wstring notice =
+        L"No reading came back from the simulator. Result code 1: no server window: is the simulator running with "
+        L"the module loaded?\n\nCheck that the simulator is running and that the module Zandrovelmist.dll is in the "
+        L"simulator's Modules folder.";
+    for (ControlId button : {ControlId::kCmdNW, ControlId::kCmdGndAlt}) {
+        SCOPED_TRACE(int(button));
+        const auto start = std::chrono::steady_clock::now();
+        ClickForBox(button);
+        std::optional<Box> box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_EQ(box->title, L"Vornalk");
+        EXPECT_EQ(box->text, notice);
+        EXPECT_TRUE(GetDlgItem(box->hwnd, IDOK) && !GetDlgItem(box->hwnd, IDNO));
+        EXPECT_TRUE(ShowsIcon(box->hwnd)) << "a notice carries the information icon";
+        Answer(*box, IDOK);
+        EXPECT_FALSE(WaitForBox(300)) << "one notice only";
+    }
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"?");
+    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"?");
     EXPECT_EQ(TextOf(ControlId::kTxtNWLat1), L"0");
-    EXPECT_LT(took, 5s);
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"?");
+}
+
+// The question of "New" starts on No: Enter keeps the values.
+TEST_F(VornalkTest, NewsQuestionStartsOnNo) {
+    Type(ControlId::kTxtGndAlt, L"1500");
+    ClickForBox(ControlId::kCmdNew);
+    std::optional<Box> box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->text, L"This will clear ALL current values, continue?");
+    SetForegroundWindow(box->hwnd);
+    ASSERT_TRUE(winetest::WaitForFocus(GetDlgItem(box->hwnd, IDNO))) << "the box opens on No";
+    ASSERT_TRUE(winetest::PressKey(VK_RETURN));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box->hwnd) || !IsWindowVisible(box->hwnd); }, 5000));
+    EXPECT_EQ(TextOf(ControlId::kTxtGndAlt), L"1500");
+}
+
+// Space and Enter on the line button build the line as a short press does (with nothing captured,
+// that is the notice); a held Space builds once.
+TEST_F(VornalkTest, SpaceAndEnterOnTheLineButtonBuild) {
+    HWND button = Control(ControlId::kCmdDragLine);
+    for (WPARAM key : {WPARAM(VK_SPACE), WPARAM(VK_RETURN)}) {
+        SCOPED_TRACE(key);
+        PostMessageW(button, WM_KEYDOWN, key, 1);
+        PostMessageW(button, WM_KEYDOWN, key, 1 | (1 << 30));  // the key's repeat while held
+        PostMessageW(button, WM_KEYUP, key, 1 | (3u << 30));
+        std::optional<Box> box = WaitForBox();
+        ASSERT_TRUE(box) << "no build";
+        EXPECT_EQ(box->title, L"Vornalk");
+        EXPECT_EQ(box->text, L"Missing value(s)");
+        Answer(*box, IDOK);
+        EXPECT_FALSE(WaitForBox(500)) << "one build per press";
+        EXPECT_EQ(TextOf(ControlId::kCmdDragLine), L"Generate SCENERY.CFG Line");
+    }
+}
+
+// With the scenery panel closed its controls lie outside the window: Tab never stops on them and
+// keys sent to them do nothing.
+TEST_F(VornalkTest, ControlsOutsideTheNarrowWindowTakeNoFocusAndNoKeys) {
+    SetForegroundWindow(main_);
+    ASSERT_TRUE(winetest::WaitForFocus(Control(ControlId::kCmdNew)));
+    const DWORD thread = GetWindowThreadProcessId(main_, nullptr);
+    const auto focus = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    };
+    std::vector<int> reached;
+    HWND last = focus();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(winetest::PressKey(VK_TAB));
+        ASSERT_TRUE(WaitFor([&] { return focus() != last; }, 3000)) << "Tab did not move the focus";
+        last = focus();
+        reached.push_back(GetDlgCtrlID(last));
+    }
+    bool cameBack = false;
+    for (int id : reached) {
+        const bool scenery = id >= int(ControlId::kOptFSVers0) && id != int(ControlId::kCmdCFGOn);
+        EXPECT_FALSE(scenery) << "Tab stopped on control " << id << " outside the window";
+        cameBack = cameBack || id == int(ControlId::kCmdNew);
+    }
+    EXPECT_TRUE(cameBack) << "Tab goes round the controls in view";
+    EXPECT_NE(std::find(reached.begin(), reached.end(), int(ControlId::kCmdCFGOn)), reached.end());
+
+    for (ControlId hidden : {ControlId::kCmdSave, ControlId::kCmdDelFlat, ControlId::kOptFSVers0}) {
+        PostMessageW(Control(hidden), WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageW(Control(hidden), WM_KEYUP, VK_SPACE, 1 | (3u << 30));
+        EXPECT_FALSE(WaitForBox(1000)) << "a key on control " << int(hidden) << " acted";
+    }
 }
 
 TEST_F(VornalkTest, LineButtonBuildsOnShortPressAndDragsWhenHeld) {
@@ -455,17 +551,21 @@ TEST_F(VornalkJourney, CornersAndAltitudeFromTheSimulatorMakeTheLines) {
     Answer(*box, IDOK);
     EXPECT_EQ(TextOf(ControlId::kTxtSELat0), L"N47\u00B0 6.01'");
 
-    // Without a simulator a reading gives 0 at once.
+    // Without the simulator a new reading is said at once, and the corner keeps its values.
     CloseSimulator();
-    ClickForBox(ControlId::kCmdNew);
+    const auto start = std::chrono::steady_clock::now();
+    ClickForBox(ControlId::kCmdSE);
     box = WaitForBox();
     ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, L"Update existing values?");
     Answer(*box, IDYES);
-    const auto start = std::chrono::steady_clock::now();
-    Read(ControlId::kCmdNW);
+    box = WaitForBox();
+    ASSERT_TRUE(box);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_EQ(TextOf(ControlId::kTxtNWLat0), L"N0\u00B0 0.00'");
-    EXPECT_EQ(TextOf(ControlId::kTxtNWLon0), L"E0\u00B0 0.00'");
+    EXPECT_EQ(box->title, L"Vornalk");
+    EXPECT_EQ(box->text.rfind(L"No reading came back from the simulator. Result code 1: ", 0), 0u) << "the notice";
+    Answer(*box, IDOK);
+    EXPECT_EQ(TextOf(ControlId::kTxtSELat0), L"N47\u00B0 6.01'");
 }
 
 #endif
