@@ -49,6 +49,22 @@ for batch, what, _ in SERVE_BATCHES:
                         tree="wine", program="serve_block_real_bench_win32", figure=f"Serve/{batch}/Real",
                         floor=f"Serve/{batch}/Fake", target=1.5, limit=None, per="record",
                         what=what + ", real memory", floor_what="the same with the fake memory"))
+REGION_COUNTS = (1, 8, 64, 512)
+for tree in ("native", "wine"):
+    for n in REGION_COUNTS:
+        FIGURES.append(dict(id=f"serve-regions-{n}-{tree}", section="Serving a block over many memory regions",
+                            tree=tree, program="serve_regions_bench", figure=f"Serve/Regions/{n}/Striped",
+                            floor=f"Serve/Regions/{n}/StripedOneRegion", target=1.5, limit=None, per="record",
+                            what=f"4-byte address reads over {n} distinct region{'s' if n > 1 else ''} "
+                            "(a memory manager answering without a system call)",
+                            floor_what="the same block, its addresses in one region"))
+for n in REGION_COUNTS:
+    FIGURES.append(dict(id=f"serve-regions-{n}-real", section="Serving a block over many memory regions",
+                        tree="wine", program="serve_regions_real_bench_win32", figure=f"Serve/Regions/{n}/Real",
+                        floor=f"Serve/Regions/{n}/RealOneRegion", target=None, limit=None, per="record",
+                        what=f"4-byte address reads over {n} distinct region{'s' if n > 1 else ''}, real memory "
+                        "(one VirtualQuery per region and batch)",
+                        floor_what="the same block, its addresses in one region"))
 FIGURES += [
     dict(id="search-fake-native", section="Memory search of 16 MiB", tree="native", program="search_bench",
          figure="Search/16MiB/Fake", floor="Search/16MiB/Floor", target=3.0, limit=None, per="search",

@@ -62,8 +62,8 @@ inline void MoveBytes(uint8_t* target, const uint8_t* source, uint32_t size) {
 }
 
 // Simulator bytes into the record's payload, when both can be reached whole.
-inline void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block,
-                                     ModuleContext& context) {
+[[gnu::always_inline]] inline void ReadSimulatorIntoPayload(uint32_t address, const Record& record, RequestBlock& block,
+                                                            ModuleContext& context) {
     const uint32_t size = record.payloadSize;
     const uint8_t* source = context.memory.Reach(address, size, Access::kRead);
     if (!source) return;

@@ -1,0 +1,110 @@
+// The regions a batch remembers: every region it meets is asked for once, however many there are,
+// wide ones found again at any of their pages, and a batch that meets more than it can keep still
+// answers rightly.
+#include "platform/sim_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Stripes of one page each, kStride apart with unreadable memory between; above them wide regions
+// of kWidePages pages. Stripe k's bytes all hold k's low byte, wide region j's all hold 0xA0 + j.
+class StripesMemory final : public SimMemory {
+public:
+    static constexpr uint32_t kBase = 0x40000000;
+    static constexpr uint32_t kStride = 0x2000;
+    static constexpr uint32_t kStripes = SimMemory::kBatchRegions + 64;
+    static constexpr uint32_t kWideBase = 0x60000000;
+    static constexpr uint32_t kWidePages = 40;
+    static constexpr uint32_t kWideStride = 0x80000;
+    static constexpr uint32_t kWide = 8;
+
+    StripesMemory() : stripes_(size_t(kStripes) * 0x1000), wide_(size_t(kWide) * kWidePages * 0x1000) {
+        for (uint32_t k = 0; k < kStripes; ++k)
+            std::fill_n(stripes_.begin() + ptrdiff_t(k) * 0x1000, 0x1000, uint8_t(k));
+        for (uint32_t j = 0; j < kWide; ++j)
+            std::fill_n(wide_.begin() + ptrdiff_t(j) * kWidePages * 0x1000, kWidePages * 0x1000, uint8_t(0xA0 + j));
+    }
+    static uint32_t Stripe(uint32_t k) { return kBase + k * kStride; }
+    static uint32_t Wide(uint32_t j, uint32_t page) { return kWideBase + j * kWideStride + page * 0x1000 + 3; }
+
+    MemoryRegion Query(uint32_t address) override {
+        if (address >= kBase && address < uint64_t(kBase) + uint64_t(kStripes) * kStride) {
+            const uint32_t k = (address - kBase) / kStride;
+            const uint64_t base = Stripe(k);
+            if (address - base < 0x1000) return {base, base + 0x1000, stripes_.data() + size_t(k) * 0x1000, true, true};
+            return {base + 0x1000, base + kStride, nullptr, false, false};
+        }
+        if (address >= kWideBase && address < uint64_t(kWideBase) + kWide * kWideStride) {
+            const uint32_t j = (address - kWideBase) / kWideStride;
+            const uint64_t base = kWideBase + uint64_t(j) * kWideStride;
+            const uint64_t end = base + kWidePages * 0x1000;
+            if (address < end) return {base, end, wide_.data() + size_t(j) * kWidePages * 0x1000, true, false};
+            return {end, base + kWideStride, nullptr, false, false};
+        }
+        const uint64_t page = address & ~uint64_t(0xFFF);
+        return {page, page + 0x1000, nullptr, false, false};
+    }
+
+private:
+    std::vector<uint8_t> stripes_;
+    std::vector<uint8_t> wide_;
+};
+
+TEST(BatchRegionsTest, EveryRegionMetIsAskedForOnceInAnyOrder) {
+    StripesMemory memory;
+    const SimMemory::Batch batch(memory);
+    constexpr uint32_t kMet = 1000;
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t i = 0; i < kMet; ++i) {
+            const uint32_t k = i * 37 % kMet;  // not in address order
+            const uint8_t* byte = memory.Reach(StripesMemory::Stripe(k) + i % 0x1000, 1, Access::kRead);
+            ASSERT_NE(byte, nullptr);
+            EXPECT_EQ(*byte, uint8_t(k));
+        }
+        EXPECT_EQ(memory.QueryCount(), kMet);
+    }
+    // A wide region is found again at every page, also below where it was first met, and keeps
+    // its protection.
+    for (uint32_t page : {20u, 39u, 0u, 7u, 33u})
+        for (uint32_t j = 0; j < StripesMemory::kWide; ++j) {
+            const uint8_t* byte = memory.Reach(StripesMemory::Wide(j, page), 4, Access::kRead);
+            ASSERT_NE(byte, nullptr);
+            EXPECT_EQ(*byte, uint8_t(0xA0 + j));
+            EXPECT_EQ(memory.Reach(StripesMemory::Wide(j, page), 4, Access::kWrite), nullptr);
+        }
+    EXPECT_EQ(memory.QueryCount(), kMet + StripesMemory::kWide);
+    // The gaps are remembered as unreadable.
+    EXPECT_EQ(memory.Reach(StripesMemory::Stripe(5) + 0x1800, 1, Access::kRead), nullptr);
+    EXPECT_EQ(memory.Reach(StripesMemory::Stripe(5) + 0x1FFF, 2, Access::kRead), nullptr);
+}
+
+TEST(BatchRegionsTest, MoreRegionsThanABatchKeepsAreAskedForAgainAndAnsweredRightly) {
+    StripesMemory memory;
+    {
+        const SimMemory::Batch batch(memory);
+        for (uint32_t k = 0; k < StripesMemory::kStripes; ++k)
+            ASSERT_TRUE(memory.Region(StripesMemory::Stripe(k)).readable);
+        EXPECT_EQ(memory.QueryCount(), StripesMemory::kStripes);
+        for (uint32_t k = 0; k < StripesMemory::kStripes; ++k) {
+            const uint8_t* byte = memory.Reach(StripesMemory::Stripe(k) + 9, 1, Access::kWrite);
+            ASSERT_NE(byte, nullptr);
+            EXPECT_EQ(*byte, uint8_t(k));
+        }
+        // The first kBatchRegions are kept; those beyond are asked for at each use.
+        EXPECT_EQ(memory.QueryCount(), StripesMemory::kStripes + (StripesMemory::kStripes - SimMemory::kBatchRegions));
+    }
+    // The next batch starts afresh.
+    const SimMemory::Batch batch(memory);
+    const uint64_t before = memory.QueryCount();
+    EXPECT_TRUE(memory.Region(StripesMemory::Stripe(0)).readable);
+    EXPECT_EQ(memory.QueryCount(), before + 1);
+}
+
+}  // namespace
+}  // namespace platform
