@@ -352,6 +352,14 @@ void Form::RenderControl(size_t i) {
     }
 }
 
+void Form::MoveControl(ControlId id, const RECT& place) {
+    HWND control = Control(id);
+    if (!control) return;
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    shownControlsStale_ = true;
+}
+
 void Form::SetOuterWidth(int twips) {
     widthTwips_ = twips;
     RECT r;
@@ -665,6 +673,7 @@ bool Form::MoveInOptionGroup(size_t i, bool forward) {
 }
 
 bool Form::PreTranslate(MSG& msg) {
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && OnKeyDown(msg.wParam)) return true;
     // The tool tips learn of the pointer from here rather than by subclassing every control, whose
     // every message under Wine would look the subclass up through the Wine server.
     if (IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size()) RelayToToolTip(toolTips_, msg);

@@ -76,9 +76,15 @@ protected:
     virtual void PaintBackground(HDC dc, const RECT& client);
     // Called once the window has been destroyed.
     virtual void OnDestroyed() {}
+    // A key pressed in the window or any of its controls, before the form's own keyboard handling
+    // (a window-wide shortcut); true when the window took it.
+    virtual bool OnKeyDown(WPARAM) { return false; }
 
     // The outer width in twips; the height stays.
     void SetOuterWidth(int twips);
+    // Puts a control at a place of the window's own choosing, in client pixels (a window that the
+    // user resizes lays out some controls itself).
+    void MoveControl(ControlId id, const RECT& place);
     int OuterWidthTwips() const { return widthTwips_; }
     DragEngine& Drag() { return *drag_; }
     ControlStore& MutableControls() { return controls_; }

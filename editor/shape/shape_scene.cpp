@@ -228,9 +228,11 @@ Scene BuildScene(const ShapeInputs& inputs, const Canvas& canvas) {
         for (size_t i = 0; i < m.size(); ++i) p.drawn.points[i] = {m[i].x, m[i].y};  // metres for now
     }
     const double line = canvas.textHeight;
-    // Room above for a label line and below for the scale bar.
+    // Room above for a label line, and below for the scale bar on the left and the north arrow
+    // with its letter on the right.
+    const double arrow = 2.5 * line, band = arrow + 1.5 * line;
     const double left = canvas.margin, right = canvas.width - canvas.margin;
-    const double top = canvas.margin + line, bottom = canvas.height - canvas.margin - 2 * line;
+    const double top = canvas.margin + line, bottom = canvas.height - canvas.margin - band;
     const double spanX = std::max(east - west, kSmallestExtentMetres);
     const double spanY = std::max(north - south, kSmallestExtentMetres);
     const double scale = std::max(1e-9, std::min((right - left) / spanX, (bottom - top) / spanY));
@@ -246,8 +248,8 @@ Scene BuildScene(const ShapeInputs& inputs, const Canvas& canvas) {
     scene.scale.start = {left, canvas.height - canvas.margin};
     scene.scale.lengthPx = barMetres * scale;
     scene.scale.text = Format("%.0f", barMetres) + " m (" + Feet(barMetres) + " ft)";
-    scene.north = {canvas.width - canvas.margin, canvas.margin};
-    scene.northLengthPx = 2.5 * line;
+    scene.north = {canvas.width - canvas.margin, canvas.height - canvas.margin - band + line / 2};
+    scene.northLengthPx = arrow;
     return scene;
 }
 

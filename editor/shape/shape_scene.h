@@ -86,7 +86,7 @@ struct Scene {
     bool empty = true;  // nothing to draw: only kNothingToDraw is shown
     std::vector<DrawnShape> shapes;
     ScaleBar scale;
-    Pixel north;  // the tip of the north arrow
+    Pixel north;  // the tip of the north arrow, right of the scale bar
     double northLengthPx = 0;
     std::vector<std::string> warnings;  // every warning with its key, for the list under the drawing
 };

@@ -26,11 +26,15 @@
 #include "editor/window/main_window_layout.h"
 #include "editor/window/main_window_model.h"
 #include "editor/window/main_window_scenery_panel_port.h"
+#include "editor/window/shape_window_inputs.h"
+#include "editor/window/shape_window_layout.h"
+#include "editor/window/shape_window_win32.h"
 #include "platform/code_page_win32.h"
 #include "platform/dialogs_win32.h"
 #include "platform/file_system_win32.h"
 #include "platform/registry_win32.h"
 #include "platform/timer_win32.h"
+#include "platform/wide_text_win32.h"
 
 namespace window {
 namespace {
@@ -89,6 +93,9 @@ private:
         if (hooks_.onLoad) hooks_.onLoad();
     }
     void OnRendered(bool full) override;
+    // F3 anywhere in the window opens and closes the Shape view, as its system menu item does.
+    bool OnKeyDown(WPARAM key) override;
+    void ToggleShapeView();
     void FillUncovered(LONG from);  // the client area right of `from`, in the window's colour
     void PaintBackground(HDC dc, const RECT& client) override;
 
@@ -121,6 +128,12 @@ private:
     std::optional<std::string> pendingEditor_;
     platform::Win32Dialogs editorDialogs_;  // the editor's question is modal to the editor
     std::unique_ptr<Dialog> editor_;
+    HINSTANCE instance_ = nullptr;
+    // The Shape view, checked in the system menu while it is open.
+    ShapeWindow shape_{[this](bool shown) {
+        CheckMenuItem(GetSystemMenu(Hwnd(), FALSE), kShapeMenuCommand,
+                      MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
+    }};
 };
 
 bool MainWindow::Open(HINSTANCE instance, int showCommand) {
@@ -139,7 +152,12 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
                           .clientHeight = true,
                           .bigIcon = bigIcon_.Get(),
                           .smallIcon = smallIcon_.Get()};
+    instance_ = instance;
     if (!Create(instance, frame)) return false;
+    if (HMENU menu = GetSystemMenu(Hwnd(), FALSE)) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kShapeMenuCommand, platform::Widen(kShapeMenuItem).c_str());
+    }
 
     model_.Start();
     Render();
@@ -162,6 +180,10 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
             timer_.SetWindow(Hwnd());
             dialogs_.SetOwner(Hwnd());
             return std::nullopt;  // the form creates the controls
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != kShapeMenuCommand) return std::nullopt;
+            ToggleShapeView();
+            return 0;
         case WM_TIMER:
             if (wParam != kDragTimerId) return std::nullopt;
             if (timer_.TakeTick()) Dispatch(Event::TimerTick());
@@ -184,6 +206,17 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
     return std::nullopt;
 }
 
+bool MainWindow::OnKeyDown(WPARAM key) {
+    if (key != VK_F3) return false;
+    ToggleShapeView();
+    return true;
+}
+
+void MainWindow::ToggleShapeView() {
+    shape_.Update(ShapeInputsOf(controls_));
+    shape_.Toggle(instance_, Hwnd());
+}
+
 void MainWindow::OnRendered(bool full) {
     const std::vector<int> widths = MutableControls().TakeWidthSteps();
     const bool stepping = widths.size() > 1 && IsWindowVisible(Hwnd());
@@ -204,6 +237,8 @@ void MainWindow::OnRendered(bool full) {
         if (control && IsWindowVisible(control) && IsWindowEnabled(control)) SetFocus(control);
     }
     if (std::optional<std::string> slotText = std::exchange(pendingEditor_, std::nullopt)) OpenEditor(*slotText);
+    // Every event's states reach the Shape view at once (it takes no focus).
+    if (shape_.Shown()) shape_.Update(ShapeInputsOf(controls_));
 }
 
 // Nothing right of `from` has been painted since the steps began: the fill covers no control's
