@@ -133,23 +133,27 @@ protected:
     journey::Editor editor_{ZV_VORNALK_EXE};
 };
 
-// (e) No simulator running: every reading gives 0 at once and the window goes on.
-TEST_F(Journey, WithoutSimulatorReadingsGiveZerosAtOnce) {
+// The notice of a reading that gets no answer when no simulator window is there at all.
+const std::wstring kNoServerNotice =
+    L"No reading came back from the simulator. Result code 1: no server window: is the simulator running with the "
+    L"module loaded?\n\nCheck that the simulator is running and that the module Zandrovelmist.dll is in the "
+    L"simulator's Modules folder.";
+
+// (e) No simulator running: every reading says so at once, stores nothing, and the window goes on.
+TEST_F(Journey, WithoutSimulatorReadingsAreSaidAtOnce) {
     ASSERT_NO_FATAL_FAILURE(StartEditor());
-    ASSERT_NO_FATAL_FAILURE(Capture(ControlId::kCmdNW, ControlId::kTxtNWLat0, L"N0\u00B0 0.00'", ControlId::kTxtNWLon0,
-                                    L"E0\u00B0 0.00'", 5s));
-    EXPECT_EQ(editor_.Text(ControlId::kTxtNWLat1), L"0");
-
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(editor_.Click(ControlId::kCmdGndAlt));
-    ASSERT_TRUE(editor_.WaitForText(ControlId::kTxtGndAlt, L"0", 5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-
-    // SE reads 0 too, which is not south of NW: the capture check refuses it, and nothing hangs.
-    ASSERT_TRUE(editor_.Click(ControlId::kCmdSE));
     std::wstring seen;
-    EXPECT_TRUE(editor_.Expect(L"Vornalk", L"Too North", IDOK, &seen)) << journey::Narrow(seen);
+    for (ControlId button : {ControlId::kCmdNW, ControlId::kCmdGndAlt, ControlId::kCmdSE}) {
+        SCOPED_TRACE(int(button));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(editor_.Click(button));
+        EXPECT_TRUE(editor_.Expect(L"Vornalk", kNoServerNotice, IDOK, &seen)) << journey::Narrow(seen);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    }
+    EXPECT_EQ(editor_.Text(ControlId::kTxtNWLat0), L"?");
+    EXPECT_EQ(editor_.Text(ControlId::kTxtNWLat1), L"0");
     EXPECT_EQ(editor_.Text(ControlId::kTxtSELat0), L"?");
+    EXPECT_EQ(editor_.Text(ControlId::kTxtGndAlt), L"?");
 
     ASSERT_TRUE(editor_.Click(ControlId::kCmdDragLine));
     EXPECT_TRUE(editor_.Expect(L"Vornalk", L"Missing value(s)", IDOK, &seen)) << journey::Narrow(seen);
@@ -158,8 +162,8 @@ TEST_F(Journey, WithoutSimulatorReadingsGiveZerosAtOnce) {
     EXPECT_EQ(editor_.ExitCode(), 0u);
 }
 
-// (f) The simulator ends during a session: the next reading gives 0 without a crash, and a
-// simulator started again is found by the reading after that.
+// (f) The simulator ends during a session: the next reading says so without a crash and keeps the
+// box's text, and a simulator started again is found by the reading after that.
 TEST_F(Journey, SimulatorEndingAndComingBack) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartEditor());
@@ -168,14 +172,21 @@ TEST_F(Journey, SimulatorEndingAndComingBack) {
 
     simulator_.Kill();  // ends as a crash would: no shutdown of the module
     ASSERT_TRUE(editor_.Click(ControlId::kCmdGndAlt));
-    ASSERT_TRUE(editor_.WaitForText(ControlId::kTxtGndAlt, L"0", 5000))
-        << journey::Narrow(editor_.Text(ControlId::kTxtGndAlt));
+    std::wstring seen;
+    // A window left behind by the killed module may still be found: then the send fails instead.
+    const auto noAnswer = [&] {
+        const std::optional<journey::Box> box = editor_.WaitForBox();
+        seen = box ? box->title + L": " + box->text : L"no message box";
+        return box && box->title == L"Vornalk" &&
+               box->text.rfind(L"No reading came back from the simulator. Result code ", 0) == 0 &&
+               editor_.Answer(*box, IDOK);
+    };
+    ASSERT_TRUE(noAnswer()) << journey::Narrow(seen);
+    EXPECT_EQ(editor_.Text(ControlId::kTxtGndAlt), L"?");
     EXPECT_TRUE(editor_.Running());
 
     ASSERT_NO_FATAL_FAILURE(StartSimulator("47.253917,11.373750", kGroundFeet));
     ASSERT_TRUE(editor_.Click(ControlId::kCmdGndAlt));
-    std::wstring seen;
-    ASSERT_TRUE(editor_.Expect(L"Warning", L"Update existing values?", IDYES, &seen)) << journey::Narrow(seen);
     ASSERT_TRUE(editor_.WaitForText(ControlId::kTxtGndAlt, std::to_wstring(kGroundFeet)))
         << journey::Narrow(editor_.Text(ControlId::kTxtGndAlt));
     ASSERT_NO_FATAL_FAILURE(Capture(ControlId::kCmdSE, ControlId::kTxtSELat0, L"N47\u00B0 15.23'",
@@ -184,11 +195,12 @@ TEST_F(Journey, SimulatorEndingAndComingBack) {
                                   L"N47 15.23,E11 19.01"))
         << journey::Narrow(editor_.Text(ControlId::kTxtCFGLine));
 
-    // Closed the ordinary way this time: the module shuts down, and the reading gives 0 again.
+    // Closed the ordinary way this time: the module shuts down, and the reading says so again.
     ASSERT_TRUE(simulator_.Close());
     ASSERT_TRUE(editor_.Click(ControlId::kCmdGndAlt));
     ASSERT_TRUE(editor_.Expect(L"Warning", L"Update existing values?", IDYES, &seen)) << journey::Narrow(seen);
-    EXPECT_TRUE(editor_.WaitForText(ControlId::kTxtGndAlt, L"0", 5000));
+    EXPECT_TRUE(noAnswer()) << journey::Narrow(seen);
+    EXPECT_EQ(editor_.Text(ControlId::kTxtGndAlt), std::to_wstring(kGroundFeet));
     EXPECT_TRUE(editor_.Close());
 }
 
