@@ -1,7 +1,9 @@
 // Plays the demo's journey by itself, with the real pointer and keyboard: the aircraft flown to
 // two corners near Innsbruck in the stand-in simulator's window, the corners and the ground
 // altitude captured, the line built, the scenery panel opened, the line dragged onto a slot of
-// the Innsbruck area, the file saved, and the folder with its backup shown.
+// the Innsbruck area (a step while it is held over the slot), a new altitude typed into the
+// ground altitude editor for it, the file saved, the saved area shown in the system's text
+// editor, and the folder with its backup shown.
 //
 // usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
 // After each step it prints "step NAME LEFT,TOP,RIGHT,BOTTOM CLOSE TEXT" and waits for a line on
@@ -14,10 +16,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/wine/journeys/journey_win32.h"
 
@@ -134,6 +139,94 @@ HWND ListingOf(DWORD browser, int files) {
     return nullptr;
 }
 
+// A length in pixels at 100 % scale, at the scale of the screen.
+int ScaledToScreen(int pixels) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, dpi, 96);
+}
+
+// The lines of an [Area.nnn] section of a scenery.cfg, found by its title, as offsets of its
+// text in an edit control, which keeps CR LF line ends as they are.
+struct AreaText {
+    bool found = false;
+    int firstLine = 0;       // the section's header
+    int lines = 0;           // the header and the lines up to the next section
+    size_t selectBegin = 0;  // the line of the wanted key, end of line excluded
+    size_t selectEnd = 0;
+    size_t longestLineEnd = 0;  // where the section's longest line ends
+    size_t lineFeeds = 0;       // of the whole file, each a CR LF line end
+};
+
+AreaText AreaTitled(const std::string& bytes, const std::string& title, const std::string& key) {
+    struct Line {
+        size_t begin, end;  // end: before the line end
+    };
+    std::vector<Line> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t next = bytes.find('\n', start);
+        if (next == std::string::npos) next = bytes.size();
+        const size_t end = next > start && bytes[next - 1] == '\r' ? next - 1 : next;
+        lines.push_back({start, end});
+        start = next + 1;
+    }
+    const auto text = [&](const Line& l) { return std::string_view(bytes).substr(l.begin, l.end - l.begin); };
+    AreaText area;
+    area.lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    for (size_t header = 0; header < lines.size(); ++header) {
+        if (!text(lines[header]).starts_with("[")) continue;
+        size_t end = header + 1;
+        bool titled = false;
+        while (end < lines.size() && !text(lines[end]).starts_with("["))
+            titled |= text(lines[end++]) == "Title=" + title;
+        if (!titled) continue;
+        area.firstLine = int(header);
+        area.lines = int(end - header);
+        size_t longest = 0;
+        for (size_t i = header; i < end; ++i) {
+            const Line& l = lines[i];
+            if (l.end - l.begin > longest) longest = l.end - l.begin, area.longestLineEnd = l.end;
+            if (text(l).starts_with(key)) area.selectBegin = l.begin, area.selectEnd = l.end, area.found = true;
+        }
+        break;
+    }
+    return area;
+}
+
+// The text box of the system text editor's window.
+HWND TextOf(DWORD editor) {
+    for (HWND w : winetest::TopWindowsOf(editor)) {
+        if (!IsWindowVisible(w)) continue;
+        if (HWND edit = FindWindowExW(w, nullptr, L"Edit", nullptr)) return edit;
+    }
+    return nullptr;
+}
+
+// Scrolls the text box to the area, selects the wanted line and sizes the window to show the
+// whole area, a little wider than its longest line, with its top left at `beside`'s top right.
+void ShowArea(HWND text, const AreaText& area, const RECT& beside) {
+    HWND window = GetAncestor(text, GA_ROOT);
+    SetWindowPos(window, nullptr, beside.right + 8, beside.top, ScaledToScreen(900), ScaledToScreen(400),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(text, EM_SETSEL, area.selectBegin, area.selectEnd);
+    SendMessageW(text, EM_LINESCROLL, 0, area.firstLine - SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto at = [&](size_t offset) {
+        const LRESULT p = SendMessageW(text, EM_POSFROMCHAR, offset, 0);
+        return POINT{short(LOWORD(p)), short(HIWORD(p))};
+    };
+    const int lineHeight = at(SendMessageW(text, EM_LINEINDEX, area.firstLine + 1, 0)).y -
+                           at(SendMessageW(text, EM_LINEINDEX, area.firstLine, 0)).y;
+    RECT client{}, outer{};
+    GetClientRect(text, &client);
+    GetWindowRect(window, &outer);
+    const int wantWidth = at(area.longestLineEnd).x + 4 * lineHeight;
+    const int wantHeight = (area.lines + 1) * lineHeight;
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + wantWidth - client.right,
+                 outer.bottom - outer.top + wantHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(text, EM_LINESCROLL, 0, area.firstLine - SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
 void Play(journey::Editor& editor, journey::Simulator& simulator, const std::filesystem::path& folder) {
     Check(simulator.Start(folder, kAirfield, kAirfieldFeet), "simhost did not start the module");
     Check(editor.Start(), "Vornalk did not open its window");
@@ -164,22 +257,33 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
               editor.WaitForText(ControlId::kTxtFlatten0, L"1906,N47 16.25,E11 19.40,N47 16.25,E11 22.10,"
                                                           L"N47 15.20,E11 22.10,N47 15.20,E11 19.40"),
           "the Innsbruck area's slots did not show");
-    Check(editor.DragLineOnto(window::TxtFlatten(1)), "could not drag the line onto Flatten.1");
+    Check(editor.DragLineOnto(window::TxtFlatten(1),
+                              [] {
+                                  Step("dragging", "the line held over Flatten.1, which is highlighted, "
+                                                   "before the button is let go");
+                              }),
+          "could not drag the line onto Flatten.1");
     const std::wstring value = editor.Text(ControlId::kTxtCFGLine).substr(10);
     Check(editor.WaitForText(window::TxtFlatten(1), value), "the line did not land in Flatten.1");
     Step("dropped", "the line dropped into Flatten.1 of the Innsbruck area");
 
-    // A double-click on the filled slot opens the ground altitude editor; Escape closes it again.
+    // A double-click on the filled slot opens the ground altitude editor; a new altitude typed,
+    // Enter for OK and Yes to the question put it into the slot.
     Check(winetest::DoubleClick(editor.Control(window::TxtFlatten(1))), "could not double-click Flatten.1");
     HWND altitude = nullptr;
     Check(winetest::WaitFor([&] { return (altitude = editor.AltitudeEditor()) != nullptr; }),
           "the ground altitude editor did not open");
     HWND box = GetDlgItem(altitude, int(AltEditorId::kEditTxtGndAlt));
     Check(winetest::WaitFor([&] { return winetest::Text(box) == L"1906"; }), "the editor does not show 1906");
-    Step("altitude", "the ground altitude editor opened on Flatten.1 by a double-click");
-    Check(winetest::WaitForFocus(box) && winetest::PressKey(VK_ESCAPE) &&
-              winetest::WaitFor([&] { return !IsWindow(altitude) || !IsWindowVisible(altitude); }),
-          "Escape did not close the ground altitude editor");
+    const std::wstring newAltitude = L"1911";
+    Check(winetest::TypeOver(box, newAltitude) && winetest::WaitFor([&] { return winetest::Text(box) == newAltitude; }),
+          "could not type the new altitude");
+    Step("altitude", "the ground altitude editor opened on Flatten.1, the new altitude typed");
+    Check(winetest::WaitForFocus(box) && winetest::PressKey(VK_RETURN), "could not press Enter");
+    Answer(editor, L"Warning", L"Modify existing values, continue?", IDYES);
+    Check(winetest::WaitFor([&] { return !IsWindow(altitude) || !IsWindowVisible(altitude); }) &&
+              editor.WaitForText(window::TxtFlatten(1), newAltitude + value.substr(value.find(L','))),
+          "the new altitude did not reach Flatten.1");
 
     Check(editor.Click(ControlId::kCmdSave), "the save button is not under the pointer");
     Answer(editor, L"Saving SCENERY.CFG", L"Are you sure?", IDYES);
@@ -194,6 +298,27 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
           "the save did not finish");
     Step("saved", "scenery.cfg saved and loaded again");
 
+    // The saved file as text: the Innsbruck area in the system's text editor, the line that the
+    // journey added selected.
+    const std::string saved = winetest::ReadBytes(folder / "scenery.cfg");
+    const AreaText area = AreaTitled(saved, "Innsbruck Kranebitten LOWI", "Flatten.1=");
+    Check(area.found, "the saved scenery.cfg has no area with the line");
+    winetest::ChildProcess notepad;
+    Check(notepad.Start("notepad.exe \"" + journey::Narrow((folder / "scenery.cfg").wstring()) + "\""),
+          "no text editor");
+    HWND text = nullptr;
+    Check(winetest::WaitFor([&] {
+              return (text = TextOf(notepad.Id())) != nullptr &&
+                     size_t(SendMessageW(text, WM_GETTEXTLENGTH, 0, 0)) + 1 >= saved.size() - area.lineFeeds;
+          }),
+          "the text editor did not show scenery.cfg");
+    ShowArea(text, area, WindowRect(simulator.HostWindow()));
+    journey::PaintNow(notepad.Id());
+    Step("file", "the Innsbruck area of the saved scenery.cfg, the added line selected", notepad.Id(),
+         GetAncestor(text, GA_ROOT));
+    for (HWND w : winetest::TopWindowsOf(notepad.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
+    notepad.WaitForExit(5000);
+
     // The folder in the system's file browser: scenery.cfg and its backup side by side.
     winetest::ChildProcess browser;
     Check(browser.Start("explorer.exe \"" + journey::Narrow(folder.wstring()) + "\""), "no file browser");
@@ -204,11 +329,23 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     // The name column as wide as the longest name, the window beside simhost's and as high.
     SendMessageW(listing, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE, 0));
     const RECT sim = WindowRect(simulator.HostWindow());
-    SetWindowPos(GetAncestor(listing, GA_ROOT), nullptr, sim.right + 8, sim.top, 600, sim.bottom - sim.top,
+    HWND browserWindow = GetAncestor(listing, GA_ROOT);
+    SetWindowPos(browserWindow, nullptr, sim.right + 8, sim.top, ScaledToScreen(600), sim.bottom - sim.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // Then as wide as every column of the file list needs, at any scale.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(listing, LVM_GETHEADER, 0, 0));
+    int columns = 0;
+    for (int i = 0, n = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); i < n; ++i)
+        columns += int(SendMessageW(listing, LVM_GETCOLUMNWIDTH, i, 0));
+    RECT listClient{}, outer = WindowRect(browserWindow);
+    GetClientRect(listing, &listClient);
+    const int wider = columns + GetSystemMetrics(SM_CXVSCROLL) - listClient.right;
+    if (wider > 0)
+        SetWindowPos(browserWindow, nullptr, 0, 0, outer.right - outer.left + wider, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     journey::PaintNow(browser.Id());
     Step("backup", "the simulator folder with scenery.cfg and the backup SCENERY_Vornalk.CFG", browser.Id(),
-         GetAncestor(listing, GA_ROOT));
+         browserWindow);
     for (HWND w : winetest::TopWindowsOf(browser.Id())) PostMessageW(w, WM_CLOSE, 0, 0);
     browser.WaitForExit(5000);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -226,14 +227,15 @@ public:
     }
 
     // Holds the line button until it turns into the dragged line, carries it onto `target` and
-    // lets go there.
-    bool DragLineOnto(ControlId target) const {
+    // lets go there; `overTarget`, when given, runs while the line is held over the target.
+    bool DragLineOnto(ControlId target, const std::function<void()>& overTarget = {}) const {
         HWND button = Control(ControlId::kCmdDragLine);
         const POINT start = winetest::CentreOf(button);
         if (!winetest::PointHits(start, button) || !winetest::MoveTo(start) || !winetest::LeftDown()) return false;
         const bool dragging = WaitForText(ControlId::kCmdDragLine, L"Drag SCENERY.CFG Line   >>>", 5000);
         const POINT end = winetest::CentreOf(Control(target));
         const bool carried = dragging && winetest::GlideTo(end) && winetest::PointHits(end, Control(target));
+        if (carried && overTarget) overTarget();
         return winetest::LeftUp() && carried;
     }
 
