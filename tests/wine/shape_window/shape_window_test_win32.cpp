@@ -150,7 +150,7 @@ protected:
                 winetest::Wide(std::string(scenery::kVersions[size_t(v)].registryKey)), std::nullopt));
         for (const auto& key : keys_) ASSERT_TRUE(key->Set());
 
-        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(VORNALK_EXE) + "\""));
+        ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""));
         WaitForInputIdle(editor_.Handle(), winetest::kWaitMs);
         ASSERT_TRUE(WaitFor([&] {
             main_ = winetest::FindMainWindow(editor_.Id(), L"Vornalk");
