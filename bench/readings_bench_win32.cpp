@@ -1,6 +1,8 @@
 // Readings from another process, as the editor and zprobe take them: through the real client and
-// the module loaded by simhost.exe, beside a client and a server that make the same system calls
-// with no logic (bench_floor_server.exe, the floor client, bench_floor_watch.exe).
+// the module loaded by simhost.exe, beside the floor: a bare round trip of a message to the same
+// window for every exchange (what neither side can do without), and beside the former floor, a
+// client and a server that make the same system calls with no logic (bench_floor_server.exe, the
+// floor client, bench_floor_watch.exe).
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -82,8 +84,24 @@ private:
     std::thread thread_;
 };
 
-// A latitude and a longitude, each one complete exchange, as a corner capture takes them.
+// A round trip to the window that its thread answers at once (WM_NULL).
+bool BareRoundTrip(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &answer) != 0;
+}
+
+// Two bare round trips to the module's window in simhost.exe, one per exchange of a position.
 void PositionFloor(benchmark::State& state) {
+    Server server(true);
+    if (!server.Window()) return state.SkipWithError("simhost with the module did not start");
+    for (auto _ : state)
+        if (!BareRoundTrip(server.Window()) || !BareRoundTrip(server.Window()))
+            return state.SkipWithError("a round trip failed");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A latitude and a longitude, each one complete exchange, as a corner capture takes them.
+void PositionSameCalls(benchmark::State& state) {
     Server server(false);
     if (!server.Window()) return state.SkipWithError("the floor server did not start");
     bench::FloorClient client;
@@ -110,8 +128,13 @@ void PositionModule(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+enum class Watcher { kZprobe, kSameCalls, kBare };
+
 // One run of the watching program to its end, its lines going to NUL; per item: one reading.
-void Watch(benchmark::State& state, bool module) {
+// zprobe and the bare floor (bench_floor_watch.exe --bare: a bare round trip and a line per
+// reading) watch simhost with the module, the former floor watches the floor server.
+void Watch(benchmark::State& state, Watcher kind) {
+    const bool module = kind != Watcher::kSameCalls;
     Server server(module);
     if (!server.Window()) return state.SkipWithError("the server did not start");
     ValueChanger changer(server.Window());
@@ -121,9 +144,15 @@ void Watch(benchmark::State& state, bool module) {
         CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
     const winetest::StdHandles handles{nullptr, nul.Get(), nul.Get()};
     char arguments[64];
-    std::snprintf(arguments, sizeof arguments, module ? " watch 0x%04X 4 --interval 0 --count %u" : " 0x%04X %u",
-                  unsigned(kWatchedOffset), unsigned(kWatchLines));
-    const std::string command = (module ? Quoted(ZV_ZPROBE_EXE) : Quoted(ZV_FLOOR_WATCH_EXE)) + arguments;
+    if (kind == Watcher::kZprobe)
+        std::snprintf(arguments, sizeof arguments, " watch 0x%04X 4 --interval 0 --count %u", unsigned(kWatchedOffset),
+                      unsigned(kWatchLines));
+    else if (kind == Watcher::kSameCalls)
+        std::snprintf(arguments, sizeof arguments, " 0x%04X %u", unsigned(kWatchedOffset), unsigned(kWatchLines));
+    else
+        std::snprintf(arguments, sizeof arguments, " --bare %u", unsigned(kWatchLines));
+    const std::string command = (kind == Watcher::kZprobe ? Quoted(ZV_ZPROBE_EXE) : Quoted(ZV_FLOOR_WATCH_EXE)) +
+                                arguments;
     for (auto _ : state) {
         ChildProcess watcher;
         if (!watcher.Start(command, {}, &handles) || !watcher.WaitForExit(120000) || watcher.ExitCode() != 0)
@@ -135,8 +164,19 @@ void Watch(benchmark::State& state, bool module) {
 // Longer than the other benchmarks: each reading is a round trip between processes, and the load
 // of the machine shows in few of them.
 BENCHMARK(PositionFloor)->Name("Reading/Position/Floor")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(PositionSameCalls)->Name("Reading/Position/FloorSameCalls")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(PositionModule)->Name("Reading/Position/Module")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(Watch, Floor, false)->Name("Reading/ZprobeWatch/Floor")->Unit(benchmark::kMillisecond)->MinTime(4.0);
-BENCHMARK_CAPTURE(Watch, Module, true)->Name("Reading/ZprobeWatch/Module")->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK_CAPTURE(Watch, Floor, Watcher::kBare)
+    ->Name("Reading/ZprobeWatch/Floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
+BENCHMARK_CAPTURE(Watch, SameCalls, Watcher::kSameCalls)
+    ->Name("Reading/ZprobeWatch/FloorSameCalls")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
+BENCHMARK_CAPTURE(Watch, Module, Watcher::kZprobe)
+    ->Name("Reading/ZprobeWatch/Module")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 
 }  // namespace

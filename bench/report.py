@@ -78,36 +78,39 @@ FIGURES += [
          floor_what="memchr + memcmp over the same bytes"),
     dict(id="position-reading", section="Readings through the real client and module (Wine)", tree="wine",
          program="readings_bench_win32", figure="Reading/Position/Module", floor="Reading/Position/Floor",
-         target=1.25, limit=None, per="reading",
+         old_floor="Reading/Position/FloorSameCalls", target=1.25, limit=None, per="reading",
          what="position reading: client, simhost.exe and the module",
-         floor_what="client/server pair making the same system calls, no logic"),
+         floor_what="two bare round trips of a message to the module's window in simhost.exe"),
     dict(id="zprobe-watch", section="Readings through the real client and module (Wine)", tree="wine",
          program="readings_bench_win32", figure="Reading/ZprobeWatch/Module", floor="Reading/ZprobeWatch/Floor",
-         target=1.25, limit=None, per="reading", rate=True,
+         old_floor="Reading/ZprobeWatch/FloorSameCalls", target=1.25, limit=None, per="reading", rate=True,
          what="zprobe watch --interval 0, per reading",
-         floor_what="the same system calls against a server with no logic"),
+         floor_what="a program making one bare round trip to the module's window and writing one line per reading"),
     dict(id="startup", section="Start-up (Wine)", tree="wine", program="startup_bench_win32",
-         figure="Startup/Vornalk", floor="Startup/PlainWindow", target=1.3, limit=None, per="start",
-         what="Vornalk.exe started until fully painted",
-         floor_what="a plain window with the same number of controls"),
+         figure="Startup/Vornalk", floor="Startup/PlainWindow", old_floor="Startup/PlainWindow",
+         minus="Startup/EmptyWindow", target=1.3, limit=None, per="start",
+         what="Vornalk.exe started until fully painted, less an empty window's start (the process start both share)",
+         floor_what="a plain window with the same number of controls, less the same"),
     dict(id="scenery-load-native", section="Scenery file", tree="native", program="scenery_load_bench",
-         figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", target=20.0, limit=None,
-         per="load", what="load of a 999-area scenery.cfg into the area table",
-         floor_what="reading the same bytes once"),
+         figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", old_floor="SceneryLoad/999/FloorStream",
+         target=20.0, limit=None, per="load", what="load of a 999-area scenery.cfg into the area table",
+         floor_what="reading the same bytes with one fread"),
     dict(id="scenery-load", section="Scenery file", tree="wine", program="scenery_load_bench",
-         figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", target=20.0, limit=0.3 * S,
-         per="load", what="load of a 999-area scenery.cfg into the area table (limit 0.3 s)",
-         floor_what="reading the same bytes once"),
+         figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", old_floor="SceneryLoad/999/FloorStream",
+         target=20.0, limit=0.3 * S, per="load", what="load of a 999-area scenery.cfg into the area table (limit 0.3 s)",
+         floor_what="reading the same bytes with one ReadFile"),
     dict(id="scenery-load-list", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
-         figure="SceneryLoad/999/Window/Reload", floor="SceneryLoad/999/Window/Floor", target=20.0, limit=0.3 * S,
+         figure="SceneryLoad/999/Window/Reload", floor="SceneryLoad/999/Window/Floor",
+         old_floor="SceneryLoad/999/Window/FloorStream", target=20.0, limit=0.3 * S,
          per="load", what="Vornalk.exe: load of a 999-area scenery.cfg into the area table and the list view "
          "(FS2004 button clicked with the panel open) until the list view is painted with every area (limit 0.3 s)",
-         floor_what="reading the same bytes once"),
+         floor_what="reading the same bytes with one ReadFile"),
     dict(id="scenery-load-window", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
-         figure="SceneryLoad/999/Window", floor="SceneryLoad/999/Window/Floor", target=None, limit=0.3 * S,
+         figure="SceneryLoad/999/Window", floor="SceneryLoad/999/Window/Floor",
+         old_floor="SceneryLoad/999/Window/FloorStream", target=None, limit=0.3 * S,
          per="load", what="Vornalk.exe: opening the scenery panel on a 999-area scenery.cfg until the list view "
          "is painted with every area; the load, then the window widened in its fifty 100-twip steps (limit 0.3 s)",
-         floor_what="reading the same bytes once"),
+         floor_what="reading the same bytes with one ReadFile"),
     dict(id="scenery-save-native", section="Scenery file", tree="native",
          program="scenery_save_bench", figure="ScenerySave/TenChanged", floor="ScenerySave/TenChanged/Floor",
          target=20.0, limit=None, per="save",
@@ -179,14 +182,21 @@ def summarize(rounds):
         for values in rounds.values():
             a = lookup(values, fig["tree"], fig["program"], fig["figure"])
             b = lookup(values, fig["tree"], fig["program"], fig["floor"])
+            old = lookup(values, fig["tree"], fig["program"], fig["old_floor"]) if fig.get("old_floor") else None
+            if a is not None and old:
+                old_ratios.append(a / old)
+            if fig.get("minus"):
+                # What both sides share, taken off both (measured in the same round).
+                shared = lookup(values, fig["tree"], fig["program"], fig["minus"])
+                if shared is None or a is None or b is None or min(a, b) <= shared:
+                    a = None
+                else:
+                    a, b = a - shared, b - shared
             if a is not None:
                 figs.append(a)
             if a is not None and b:
                 floors.append(b)
                 ratios.append(a / b)
-            old = lookup(values, fig["tree"], fig["program"], fig["old_floor"]) if fig.get("old_floor") else None
-            if a is not None and old:
-                old_ratios.append(a / old)
         if not figs:
             continue
         entry = dict(figure_ns=statistics.median(figs), rounds=len(figs))
@@ -203,7 +213,7 @@ def others(rounds):
     """Medians of the benchmarks that no figure names: [(tree, program, name, ns, rounds)]."""
     named = set()
     for fig in FIGURES:
-        for name in (fig["figure"], fig["floor"]) + ((fig["old_floor"],) if fig.get("old_floor") else ()):
+        for name in (fig["figure"], fig["floor"]) + tuple(fig[k] for k in ("old_floor", "minus") if fig.get(k)):
             program, bench = name.split(":", 1) if ":" in name else (fig["program"], name)
             named.add((fig["tree"], program, bench))
     seen = {}

@@ -1,5 +1,6 @@
-// Loading a 999-area scenery.cfg (about 450 KB) into the area table, beside the floor of reading
-// the file's bytes once; and the engine's part alone (one parse and the lookups of both passes).
+// Loading a 999-area scenery.cfg (about 450 KB) into the area table through the editor's file
+// system, beside the floor of reading the file's bytes with one call (and beside the former floor,
+// a stream read); and the engine's part alone (one parse and the lookups of both passes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,8 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/floor_read.h"
 #include "editor/scenery/panel_controller.h"
 #include "editor/scenery/profile_file.h"
+#include "editor/scenery/scenery_ports.h"
 #include "platform/dialogs_fake.h"
 #include "platform/registry_fake.h"
 #include "tests/editor/scenery/scenery_corpus.h"
@@ -40,10 +43,6 @@ std::optional<std::string> ReadBytes(std::string path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct DiskBytes : scenery::FileBytesSource {
-    std::optional<std::string> ReadFileBytes(std::string_view path) override { return ReadBytes(std::string(path)); }
-};
-
 struct NoView : scenery::SceneryView {
     void Changed(scenery::PanelPart) override {}
     void RowChanged(size_t) override {}
@@ -54,34 +53,40 @@ struct NoView : scenery::SceneryView {
 
 std::string FolderText() { return Folder().folder.string(); }
 
-void BM_SceneryLoadFloor(benchmark::State& bench) {
+void BM_SceneryLoadFloor(benchmark::State& state) {
     const std::string path = FolderText() + "\\scenery.cfg";
-    for (auto _ : bench) benchmark::DoNotOptimize(ReadBytes(path));
+    for (auto _ : state) benchmark::DoNotOptimize(bench::ReadWholeFile(path));
 }
 BENCHMARK(BM_SceneryLoadFloor)->Name("SceneryLoad/999/Floor")->Unit(benchmark::kMillisecond);
 
-void BM_SceneryLoadTable(benchmark::State& bench) {
+void BM_SceneryLoadFloorStream(benchmark::State& state) {
+    const std::string path = FolderText() + "\\scenery.cfg";
+    for (auto _ : state) benchmark::DoNotOptimize(ReadBytes(path));
+}
+BENCHMARK(BM_SceneryLoadFloorStream)->Name("SceneryLoad/999/FloorStream")->Unit(benchmark::kMillisecond);
+
+void BM_SceneryLoadTable(benchmark::State& state) {
     platform::FakeRegistry registry;
-    DiskBytes files;
+    scenery::FileSystemBytes files(bench::EditorFileSystem());
     platform::FakeDialogs dialogs;
     NoView view;
     scenery::PanelController panel(registry, files, dialogs, view);
     const std::string folder = FolderText();
-    for (auto _ : bench) {
+    for (auto _ : state) {
         panel.LoadSceneryFile(folder, 9);
         benchmark::DoNotOptimize(panel.Table().Rows().data());
     }
-    if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) bench.SkipWithError("the load failed");
+    if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) state.SkipWithError("the load failed");
 }
 BENCHMARK(BM_SceneryLoadTable)->Name("SceneryLoad/999/Table")->Unit(benchmark::kMillisecond);
 
 // The lookups of both passes on bytes already in memory.
-void BM_SceneryLoadEngine(benchmark::State& bench) {
+void BM_SceneryLoadEngine(benchmark::State& state) {
     const std::string bytes = scenery_corpus::SceneryCfg(999);
     static constexpr const char* kKeys[] = {"Title",     "Layer",     "Active",    "Flatten.0", "Flatten.1",
                                             "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5", "Flatten.6",
                                             "Flatten.7", "Flatten.8", "Flatten.9", "Exclude"};
-    for (auto _ : bench) {
+    for (auto _ : state) {
         const scenery::ProfileFile file(bytes);
         benchmark::DoNotOptimize(file.SectionHasEntries("General"));
         for (int n = 1; n <= 999; ++n) {

@@ -3,7 +3,7 @@
 // (which selects the FS2004 button, loads the file and widens the window), timed until the list
 // view holds every area, is visible and is painted; and, with the panel open, a click on the FS2004
 // button, which loads the file again into the table and the list view. Beside them the floor:
-// reading the file's bytes once.
+// reading the file's bytes with one ReadFile.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/floor_read.h"
 #include "editor/window/main_window_controls.h"
 #include "tests/editor/scenery/scenery_corpus.h"
 #include "tests/wine/common/registered_simulator_win32.h"
@@ -55,7 +56,15 @@ HWND ChildWith(HWND window, int id, const wchar_t* className) {
     return nullptr;
 }
 
+// One ReadFile of the whole file.
 void Floor(benchmark::State& state) {
+    Folder folder;
+    const std::string path = (folder.path / "scenery.cfg").string();
+    for (auto _ : state) benchmark::DoNotOptimize(bench::ReadWholeFile(path));
+}
+
+// The former floor: the file through a stream.
+void FloorStream(benchmark::State& state) {
     Folder folder;
     for (auto _ : state) benchmark::DoNotOptimize(winetest::ReadBytes(folder.path / "scenery.cfg"));
 }
@@ -134,6 +143,7 @@ void Reload(benchmark::State& state) {
 }
 
 BENCHMARK(Floor)->Name("SceneryLoad/999/Window/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorStream)->Name("SceneryLoad/999/Window/FloorStream")->Unit(benchmark::kMillisecond);
 BENCHMARK(Window)->Name("SceneryLoad/999/Window")->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reload)->Name("SceneryLoad/999/Window/Reload")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 

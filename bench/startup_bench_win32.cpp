@@ -1,7 +1,9 @@
 // Start-up of Vornalk.exe until its window is fully painted, beside a plain window with the same
-// number of controls of the same classes (bench_plain_window.exe). Both are started the same way
-// and timed from CreateProcess until the main window is visible and neither it nor any of its
-// visible controls has anything left to paint.
+// number of controls of the same classes (bench_plain_window.exe), and an empty window of the same
+// size (the same program with no controls): what both share, the start of a process with a
+// window, which the report takes off both. All are started the same way and timed from
+// CreateProcess until the main window is visible and neither it nor any of its visible controls
+// has anything left to paint.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -102,9 +104,19 @@ void PlainWindow(benchmark::State& state) {
     Measure(state, Quoted(ZV_PLAIN_WINDOW_EXE) + arguments, L"Plain");
 }
 
+// The plain window's size without its controls.
+void EmptyWindow(benchmark::State& state) {
+    const std::string arguments = PlainWindowArguments();
+    if (arguments.empty()) return state.SkipWithError("Vornalk's window could not be measured");
+    const size_t width = arguments.find(' ', 1);
+    const size_t height = arguments.find(' ', width + 1);
+    Measure(state, Quoted(ZV_PLAIN_WINDOW_EXE) + arguments.substr(0, height), L"Plain");
+}
+
 void Vornalk(benchmark::State& state) { Measure(state, Quoted(ZV_VORNALK_EXE), L"Vornalk"); }
 
 // Several starts each per round: one start is a few hundred milliseconds and varies with the load.
+BENCHMARK(EmptyWindow)->Name("Startup/EmptyWindow")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PlainWindow)->Name("Startup/PlainWindow")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Vornalk)->Name("Startup/Vornalk")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -2,8 +2,9 @@
 #include "platform/file_system_host.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace platform {
@@ -115,14 +116,34 @@ FileStatus HostFileSystem::Exists(std::string_view path, bool& exists) {
     return FileStatus::Ok();
 }
 
+namespace {
+
+std::FILE* OpenForReading(const fs::path& p) {
+#ifdef _WIN32
+    return _wfopen(p.c_str(), L"rb");
+#else
+    return std::fopen(p.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
 FileStatus HostFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     const fs::path p = HostPath(path);
     bytes.clear();
     errno = 0;
-    std::ifstream in(p, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenForReading(p), &std::fclose);
     if (!in) return FromErrno(p, ENOENT);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return FromErrno(p, EIO);
+    // In pieces of a fixed size, as the file may change length while it is read.
+    constexpr size_t kPiece = 1 << 16;
+    for (;;) {
+        const size_t done = bytes.size();
+        bytes.resize(done + kPiece);
+        const size_t got = std::fread(bytes.data() + done, 1, kPiece, in.get());
+        bytes.resize(done + got);
+        if (got < kPiece) break;
+    }
+    if (std::ferror(in.get())) return FromErrno(p, EIO);
     return FileStatus::Ok();
 }
 
