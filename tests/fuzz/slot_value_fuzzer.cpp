@@ -1,6 +1,7 @@
-// Reads arbitrary text as a Flatten or Exclude slot value and runs the shape checks on it; the
-// sanitizers catch any access outside the text, and the run stops (abort) when a value is read
-// into a shape that is not one or a reason that does not say what was found.
+// Reads arbitrary text as a Flatten or Exclude slot value, runs the shape checks on it and draws
+// it; the sanitizers catch any access outside the text, and the run stops (abort) when a value is
+// read into a shape that is not one, a reason that does not say what was found, or a drawing off
+// the plane.
 //
 // Input: byte 0 chooses the slot kind (bit 0: Exclude); the rest is the value.
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editor/shape/shape_checks.h"
+#include "editor/shape/shape_scene.h"
 #include "editor/shape/slot_value.h"
 
 namespace {
@@ -108,5 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  : text.size() >= row.size() - 1 &&
                                        text.substr(text.size() - (row.size() - at - 1)) == row.substr(at + 1));
     }
+
+    // Drawn in its slot beside a captured corner: every point and label lands on the canvas's
+    // plane as a finite number, whatever the shape's size or place.
+    shape::ShapeInputs inputs;
+    inputs.corners[0] = shape::GeoPoint{47.25, 11.33};
+    inputs.panelOpen = true;
+    inputs.slots[kind == shape::SlotKind::kExclude ? shape::kSlotCount - 1 : 0] = std::string(value);
+    const shape::Scene scene = shape::BuildScene(inputs, shape::Canvas{400, 300, 24, 14});
+    Require(!scene.empty);
+    for (const shape::DrawnShape& d : scene.shapes) {
+        for (const shape::Pixel& p : d.points) Require(std::isfinite(p.x) && std::isfinite(p.y));
+        Require(std::isfinite(d.labelAt.x) && std::isfinite(d.labelAt.y));
+        for (const std::string& line : shape::Readouts(d)) Require(!line.empty());
+    }
+    Require(std::isfinite(scene.scale.lengthPx) && scene.scale.lengthPx > 0);
     return 0;
 }
