@@ -2,8 +2,8 @@
 // two corners near Innsbruck in the stand-in simulator's window, the corners and the ground
 // altitude captured, the line built, the scenery panel opened, the line dragged onto a slot of
 // the Innsbruck area (a step while it is held over the slot), a new altitude typed into the
-// ground altitude editor for it, the file saved, the saved area shown in the system's text
-// editor, and the folder with its backup shown.
+// ground altitude editor for it, the Shape view opened and closed with F3, the file saved, the saved area shown in the
+// system's text editor, and the folder with its backup shown.
 //
 // usage: demo_player VORNALK.EXE SIMHOST.EXE FOLDER
 // After each step it prints "step NAME LEFT,TOP,RIGHT,BOTTOM CLOSE TEXT" and waits for a line on
@@ -65,7 +65,11 @@ RECT CloseButtonOf(HWND window) {
     bar.cbSize = sizeof bar;
     if (!window || !GetTitleBarInfo(window, &bar)) return {};
     const RECT& r = bar.rcTitleBar;
-    return {r.right - GetSystemMetrics(SM_CXSIZE), r.top, r.right, r.top + GetSystemMetrics(SM_CYSIZE)};
+    // A tool window's title bar is lower, with smaller buttons.
+    const bool tool = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+    const int width = GetSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE);
+    const int height = GetSystemMetrics(tool ? SM_CYSMSIZE : SM_CYSIZE);
+    return {r.right - width, r.top, r.right, r.top + height};
 }
 
 // Title bars draw their minimise, maximise and close buttons as glyphs of the Marlett font; a
@@ -85,10 +89,14 @@ bool CaptionFontInstalled() {
     return found;
 }
 
-void Step(const char* name, const char* text, DWORD subject = 0, HWND framed = nullptr) {
+// The step's picture holds the visible windows of `subject` (the editor unless given), or with
+// `alone` the window `framed` only; the close button checked is `framed`'s (the editor's main
+// window unless given).
+void Step(const char* name, const char* text, DWORD subject = 0, HWND framed = nullptr, bool alone = false) {
     journey::PaintNow(gSimulator->Id());
     journey::PaintNow(gEditor->Id());
-    const RECT r = AroundWindowsOf(subject ? subject : gEditor->Id());
+    RECT r = AroundWindowsOf(subject ? subject : gEditor->Id());
+    if (alone && framed) GetWindowRect(framed, &r);
     const RECT close = CloseButtonOf(framed ? framed : gEditor->Main());
     std::printf("step %s %ld,%ld,%ld,%ld %ld,%ld,%ld,%ld %s\n", name, r.left, r.top, r.right, r.bottom, close.left,
                 close.top, close.right, close.bottom, text);
@@ -284,6 +292,22 @@ void Play(journey::Editor& editor, journey::Simulator& simulator, const std::fil
     Check(winetest::WaitFor([&] { return !IsWindow(altitude) || !IsWindowVisible(altitude); }) &&
               editor.WaitForText(window::TxtFlatten(1), newAltitude + value.substr(value.find(L','))),
           "the new altitude did not reach Flatten.1");
+
+    // F3 opens the Shape view on what was captured and on the area's slots; F3 closes it again.
+    const auto shape = [&] {
+        return winetest::FindTopWindow(editor.Id(),
+                                       [](HWND w) { return IsWindowVisible(w) && winetest::Text(w) == L"Shape"; });
+    };
+    Check(winetest::WaitForFocus(editor.Control(window::TxtFlatten(1))) && winetest::PressKey(VK_F3) &&
+              winetest::WaitFor([&] { return shape() != nullptr; }),
+          "F3 did not open the Shape view");
+    // Beside simhost, under the main window, where it covers none of the editor's controls.
+    const RECT host = WindowRect(simulator.HostWindow());
+    PlaceAt(shape(), host.right + 8, host.top);
+    journey::PaintNow(editor.Id());
+    Step("shape", "the Shape view: the captured rectangle and the Innsbruck area's slots to scale", 0, shape(), true);
+    Check(winetest::PressKey(VK_F3) && winetest::WaitFor([&] { return shape() == nullptr; }),
+          "F3 did not close the Shape view");
 
     Check(editor.Click(ControlId::kCmdSave), "the save button is not under the pointer");
     Answer(editor, L"Saving SCENERY.CFG", L"Are you sure?", IDYES);
