@@ -87,6 +87,44 @@ constexpr bool ColumnsInOrder() {
 }
 static_assert(ColumnsInOrder(), "kColumns: row i at position i; slot columns 10-20 hold slots 0-10");
 
+// The eleven slots, one row each: what a drop accepts and where its value starts, the window's
+// label and tool tip, and whether the ground altitude editor edits it. A slot's key is the key of
+// its column (SlotColumn) in kColumns.
+struct SlotRow {
+    int slot;
+    std::string_view label;
+    std::string_view toolTip;
+    std::string_view linePrefix;  // a dropped line is stored only when it begins with this
+    size_t valueStart;            // ... from this character on (after "Flatten.0=" or "Exclude=")
+    bool altitudeEditor;          // a double-click on a filled slot opens the ground altitude editor
+};
+inline constexpr std::array<SlotRow, kSlotCount> kSlotRows{{
+    {0, "Flatten.0: ", "Flatten.0 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {1, "Flatten.1: ", "Flatten.1 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {2, "Flatten.2: ", "Flatten.2 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {3, "Flatten.3: ", "Flatten.3 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {4, "Flatten.4: ", "Flatten.4 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {5, "Flatten.5: ", "Flatten.5 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {6, "Flatten.6: ", "Flatten.6 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {7, "Flatten.7: ", "Flatten.7 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {8, "Flatten.8: ", "Flatten.8 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {9, "Flatten.9: ", "Flatten.9 (Drag here or Double-Click to edit)", "Flat", 10, true},
+    {10, "Exclude: ", "Exclude parameters (Drag here)", "Excl", 8, false},
+}};
+constexpr std::string_view SlotKey(int slot) { return kColumns[SlotColumn(slot)].key; }
+constexpr bool SlotsInOrder() {
+    for (size_t i = 0; i < kSlotRows.size(); ++i) {
+        const SlotRow& s = kSlotRows[i];
+        const std::string_view key = SlotKey(s.slot);
+        if (size_t(s.slot) != i || kColumns[SlotColumn(s.slot)].slot != s.slot || s.linePrefix != key.substr(0, 4) ||
+            s.valueStart != key.size() + 1 || s.label.substr(0, key.size()) != key ||
+            s.altitudeEditor != (s.slot < kFlattenSlots))
+            return false;
+    }
+    return true;
+}
+static_assert(SlotsInOrder(), "kSlotRows: slot i is column 10 + i, its prefix, value start and label from its key");
+
 inline constexpr std::string_view kYes = "YES";
 inline constexpr std::string_view kNo = "NO";
 

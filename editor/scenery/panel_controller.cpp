@@ -267,7 +267,7 @@ void PanelController::OnSlotClick(int slot) {
 }
 
 bool PanelController::OnSlotDoubleClick(int slot) {
-    if (!SlotUsable(slot) || !kSlots[size_t(slot)].altitudeEditor || slots_[size_t(slot)].text.empty()) return false;
+    if (!SlotUsable(slot) || !kSlotRows[size_t(slot)].altitudeEditor || slots_[size_t(slot)].text.empty()) return false;
     // The editor works on SelectedSlot, which the click before a double-click sets; a double-click
     // that came without it selects the slot as that click would.
     if (selectedSlot_ != slot) OnSlotClick(slot);
@@ -281,7 +281,7 @@ void PanelController::OnSlotDragOver(int slot, bool fromLineButton) {
 
 void PanelController::OnSlotDrop(int slot, std::string_view sceneryLine) {
     if (!SlotUsable(slot)) return;
-    const SlotRow& row = kSlots[size_t(slot)];
+    const SlotRow& row = kSlotRows[size_t(slot)];
     if (sceneryLine.substr(0, row.linePrefix.size()) == row.linePrefix) {
         SlotState& target = slots_[size_t(slot)];
         if (!table_.Selected()) {

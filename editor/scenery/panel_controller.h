@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/scenery/area_table.h"
+#include "editor/scenery/panel_widths.h"
 #include "editor/scenery/profile_file.h"
 #include "editor/scenery/scenery_ports.h"
 #include "editor/scenery/scenery_saver.h"
@@ -44,45 +45,6 @@ static_assert(VersionsInOrder(), "kVersions: 7, 8, 9 in rising order, button ind
 
 inline constexpr std::string_view kExePathValue = "EXE Path";
 inline constexpr std::string_view kSceneryCfgName = "\\scenery.cfg";
-
-// The eleven slots: what a drop accepts and where its value starts, and the window's texts.
-struct SlotRow {
-    int slot;
-    std::string_view key;
-    std::string_view label;
-    std::string_view toolTip;
-    std::string_view linePrefix;  // a dropped line is stored only when it begins with this
-    size_t valueStart;            // ... from this character on (after "Flatten.0=" or "Exclude=")
-    bool altitudeEditor;          // a double-click on a filled slot opens the ground altitude editor
-};
-inline constexpr std::array<SlotRow, kSlotCount> kSlots{{
-    {0, "Flatten.0", "Flatten.0: ", "Flatten.0 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {1, "Flatten.1", "Flatten.1: ", "Flatten.1 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {2, "Flatten.2", "Flatten.2: ", "Flatten.2 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {3, "Flatten.3", "Flatten.3: ", "Flatten.3 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {4, "Flatten.4", "Flatten.4: ", "Flatten.4 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {5, "Flatten.5", "Flatten.5: ", "Flatten.5 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {6, "Flatten.6", "Flatten.6: ", "Flatten.6 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {7, "Flatten.7", "Flatten.7: ", "Flatten.7 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {8, "Flatten.8", "Flatten.8: ", "Flatten.8 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {9, "Flatten.9", "Flatten.9: ", "Flatten.9 (Drag here or Double-Click to edit)", "Flat", 10, true},
-    {10, "Exclude", "Exclude: ", "Exclude parameters (Drag here)", "Excl", 8, false},
-}};
-constexpr bool SlotsInOrder() {
-    for (size_t i = 0; i < kSlots.size(); ++i) {
-        const SlotRow& s = kSlots[i];
-        if (size_t(s.slot) != i || s.key != kColumns[SlotColumn(s.slot)].key || s.key != kSavedSlotKeys[i] ||
-            s.linePrefix.size() != 4 || s.altitudeEditor != (s.slot < kFlattenSlots))
-            return false;
-    }
-    return true;
-}
-static_assert(SlotsInOrder(), "kSlots: slot i is column 10 + i and saved key i");
-
-// Window widths in twips: the panel closed (only the capture panel in view) and open.
-inline constexpr int kClosedWidthTwips = 9675;
-inline constexpr int kOpenWidthTwips = 14655;
-inline constexpr int kWidthStepTwips = 100;
 
 inline constexpr std::string_view kWarningTitle = "Warning";
 inline constexpr std::string_view kDiscardQuestion = "Scenery.cfg has been modified. Discard changes?";
@@ -146,6 +108,9 @@ public:
     void CmdSave(SceneryFileSaver& saver);
 
     // ---- Operations ----
+    // Loads folder + "\scenery.cfg" into the table. `version` (7, 8 or 9) stays because the callers'
+    // contract passes it (a version click and a save give the version they load); nothing reads it,
+    // the folder alone names the file.
     void LoadSceneryFile(std::string_view folder, int version);
     void UpdateData();  // the eleven slots into the selected row, packed
     void ClearFocus();  // no slot highlighted

@@ -26,12 +26,15 @@
 
 namespace scenery {
 
-// The slot keys of an area, in the order in which they are written.
-inline constexpr size_t kSavedSlotCount = 11;
-inline constexpr std::array<std::string_view, kSavedSlotCount> kSavedSlotKeys{
-    "Flatten.0", "Flatten.1", "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5",
-    "Flatten.6", "Flatten.7", "Flatten.8", "Flatten.9", "Exclude",
-};
+// The slot keys of an area, in the order in which they are written: the keys of the area table's
+// slot columns, Flatten.0 to Flatten.9 and Exclude.
+inline constexpr size_t kSavedSlotCount = size_t(kSlotCount);
+inline constexpr std::array<std::string_view, kSavedSlotCount> kSavedSlotKeys = [] {
+    std::array<std::string_view, kSavedSlotCount> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = SlotKey(int(i));
+    return keys;
+}();
+static_assert(kSavedSlotKeys[0] == "Flatten.0" && kSavedSlotKeys[kSavedSlotCount - 1] == "Exclude");
 
 // What the save needs of one row of the area table.
 struct SaveRow {
@@ -120,7 +123,8 @@ public:
     Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows,
                    const FileDigest& loaded);
 
-    // `SaveSceneryFile`: true when scenery.cfg now holds the saved areas. The version is not used.
+    // `SaveSceneryFile`: true when scenery.cfg now holds the saved areas. `version` stays because the
+    // caller's contract passes it (cmdSave gives FSVersion); nothing reads it.
     // When the file's bytes are no longer those of `loaded`, every "YES" row's section must still
     // hold the row's `loaded` snapshot, or nothing is written.
     bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows, const FileDigest& loaded);

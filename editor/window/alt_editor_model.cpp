@@ -7,9 +7,6 @@ namespace window {
 
 namespace {
 
-constexpr double kLowestFeet = -2000;
-constexpr double kHighestFeet = 99999;
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -146,6 +146,10 @@ double ValueOfText(std::string_view text);
 // Comparison key: whole ten-thousandths of a degree, rounded towards minus infinity.
 int64_t CoordinateKey(double degrees);
 
+// The ground altitudes the capture panel's box and the ground altitude editor accept, in feet.
+inline constexpr double kLowestFeet = -2000;
+inline constexpr double kHighestFeet = 99999;
+
 // Strict number test for texts that end up in scenery lines: an optional "-", digits, an optional
 // "." with optional digits, an optional exponent ("e" or "E", optional sign, digits). No blanks, no
 // "+" in front, no thousands separators. Returns the value when the text is a number.

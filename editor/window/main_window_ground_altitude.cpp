@@ -6,9 +6,6 @@ namespace window {
 
 namespace {
 
-constexpr double kLowestFeet = -2000;
-constexpr double kHighestFeet = 99999;
-
 constexpr ControlId kControls[] = {ControlId::kTxtGndAlt, ControlId::kCmdGndAlt, ControlId::kCmdSetGndAlt0,
                                    ControlId::kCmdSetGndAlt1};
 

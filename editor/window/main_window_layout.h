@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "editor/form/form_layout.h"
+#include "editor/scenery/area_table.h"
+#include "editor/scenery/panel_widths.h"
 #include "editor/window/form_names.h"
 #include "editor/window/main_window_controls.h"
 
@@ -15,9 +17,11 @@ namespace window {
 inline constexpr int kDividerX = 9600;
 inline constexpr int kCornerButtonSize = 735;
 
-// Window sizes in twips, outer size as the system reports it.
-inline constexpr int kNarrowWidth = 9675;  // capture panel only
-inline constexpr int kWideWidth = 14655;   // with the scenery panel
+// Window sizes in twips, outer size as the system reports it: the widths the scenery panel's logic
+// gives the window, and the width the window is created at (it is narrowed before it shows).
+inline constexpr int kNarrowWidth = scenery::kClosedWidthTwips;  // capture panel only
+inline constexpr int kWideWidth = scenery::kOpenWidthTwips;      // with the scenery panel
+inline constexpr int kDesignedWidthTwips = 14565;                // both panels, as designed
 // The client area must hold the lowest control (the Exclude slot at 6840 + 255) plus a margin.
 inline constexpr int kClientHeight = 7215;
 
@@ -32,6 +36,20 @@ inline constexpr int kReadoutW = 1380;
 inline constexpr int kReadoutH = 345;
 inline constexpr int kSlotTop = 4320;
 inline constexpr int kSlotStep = 240;
+
+// A slot's label and its text box, with the texts of the slot's row: Flatten.0 to Flatten.9 one
+// under another, Exclude at the bottom.
+constexpr int SlotTop(int slot) { return slot == scenery::kExcludeSlot ? 6840 : kSlotTop + slot * kSlotStep; }
+// clang-format off
+constexpr ControlLayout SlotLabel(int slot) {
+    return {SlotLabelControl(slot), K::kLabel, {9720, SlotTop(slot), 735, 255}, scenery::kSlotRows[size_t(slot)].label,
+        "", F::kDefault, A::kRight, kNone, kNoFrame};
+}
+constexpr ControlLayout SlotBox(int slot) {
+    return {SlotControl(slot), K::kEdit, {10440, SlotTop(slot), 3735, 255}, "",
+        scenery::kSlotRows[size_t(slot)].toolTip, F::kSlot, A::kLeft, kLocked, kNoFrame, M::kClickOnPress, true};
+}
+// clang-format on
 
 // One row per control: id, kind, {left, top, width, height}, caption or initial text, tool tip, font,
 // alignment, start flags, frame, and where they differ from none: mouse, drop target, picture.
@@ -137,59 +155,11 @@ inline constexpr ControlLayout kRows[] = {
     {C::kCmdCFGOff, K::kPictureButton, {9480, 3120, 255, 1095}, "",
         "Close Scenery.cfg file", F::kDefault, A::kCenter, kHidden | kDisabled, kNoFrame,
         M::kNone, false, P::kClosePanel},
-    {LblFlatten(0), K::kLabel, {9720, kSlotTop + 0 * kSlotStep, 735, 255}, "Flatten.0: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(1), K::kLabel, {9720, kSlotTop + 1 * kSlotStep, 735, 255}, "Flatten.1: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(2), K::kLabel, {9720, kSlotTop + 2 * kSlotStep, 735, 255}, "Flatten.2: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(3), K::kLabel, {9720, kSlotTop + 3 * kSlotStep, 735, 255}, "Flatten.3: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(4), K::kLabel, {9720, kSlotTop + 4 * kSlotStep, 735, 255}, "Flatten.4: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(5), K::kLabel, {9720, kSlotTop + 5 * kSlotStep, 735, 255}, "Flatten.5: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(6), K::kLabel, {9720, kSlotTop + 6 * kSlotStep, 735, 255}, "Flatten.6: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(7), K::kLabel, {9720, kSlotTop + 7 * kSlotStep, 735, 255}, "Flatten.7: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(8), K::kLabel, {9720, kSlotTop + 8 * kSlotStep, 735, 255}, "Flatten.8: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {LblFlatten(9), K::kLabel, {9720, kSlotTop + 9 * kSlotStep, 735, 255}, "Flatten.9: ",
-        "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {C::kLblExclude, K::kLabel, {9720, 6840, 735, 255}, "Exclude: ", "", F::kDefault, A::kRight, kNone, kNoFrame},
-    {TxtFlatten(0), K::kEdit, {10440, kSlotTop + 0 * kSlotStep, 3735, 255}, "",
-        "Flatten.0 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(1), K::kEdit, {10440, kSlotTop + 1 * kSlotStep, 3735, 255}, "",
-        "Flatten.1 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(2), K::kEdit, {10440, kSlotTop + 2 * kSlotStep, 3735, 255}, "",
-        "Flatten.2 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(3), K::kEdit, {10440, kSlotTop + 3 * kSlotStep, 3735, 255}, "",
-        "Flatten.3 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(4), K::kEdit, {10440, kSlotTop + 4 * kSlotStep, 3735, 255}, "",
-        "Flatten.4 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(5), K::kEdit, {10440, kSlotTop + 5 * kSlotStep, 3735, 255}, "",
-        "Flatten.5 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(6), K::kEdit, {10440, kSlotTop + 6 * kSlotStep, 3735, 255}, "",
-        "Flatten.6 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(7), K::kEdit, {10440, kSlotTop + 7 * kSlotStep, 3735, 255}, "",
-        "Flatten.7 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(8), K::kEdit, {10440, kSlotTop + 8 * kSlotStep, 3735, 255}, "",
-        "Flatten.8 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {TxtFlatten(9), K::kEdit, {10440, kSlotTop + 9 * kSlotStep, 3735, 255}, "",
-        "Flatten.9 (Drag here or Double-Click to edit)", F::kSlot, A::kLeft, kLocked, kNoFrame,
-        M::kClickOnPress, true},
-    {C::kTxtExclude, K::kEdit, {10440, 6840, 3735, 255}, "",
-        "Exclude parameters (Drag here)", F::kSlot, A::kLeft, kLocked, kNoFrame, M::kClickOnPress, true},
+    // The slots' labels and text boxes, Flatten.0 to Flatten.9 and Exclude.
+    SlotLabel(0), SlotLabel(1), SlotLabel(2), SlotLabel(3), SlotLabel(4), SlotLabel(5),
+    SlotLabel(6), SlotLabel(7), SlotLabel(8), SlotLabel(9), SlotLabel(scenery::kExcludeSlot),
+    SlotBox(0), SlotBox(1), SlotBox(2), SlotBox(3), SlotBox(4), SlotBox(5),
+    SlotBox(6), SlotBox(7), SlotBox(8), SlotBox(9), SlotBox(scenery::kExcludeSlot),
     {C::kCmdDelFlat, K::kPictureButton, {14280, 6720, 255, 255}, "",
         "Delete selected row (Flatten or Exclude)", F::kDefault, A::kCenter, kNone, kNoFrame,
         M::kNone, false, P::kDelete},
@@ -199,15 +169,6 @@ inline constexpr ControlLayout kRows[] = {
 
 inline constexpr auto& kLayout = detail::kRows;
 inline constexpr size_t kLayoutCount = std::size(detail::kRows);
-
-// One row per control of the main window, in the order (and so with the IDs) of kControlNames.
-constexpr bool LayoutCoversEveryControl() {
-    if (kLayoutCount != kControlCount) return false;
-    for (size_t i = 0; i < kLayoutCount; ++i)
-        if (kLayout[i].id != kControlNames[i].id) return false;
-    return true;
-}
-static_assert(LayoutCoversEveryControl(), "kLayout: one row per control, in kControlNames order");
 
 constexpr const ControlLayout* FindLayout(ControlId id) { return FindRow(kLayout, id); }
 

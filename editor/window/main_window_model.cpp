@@ -75,7 +75,7 @@ void MainWindowModel::InitializeRight() {
     controls_.SetChecked(ControlId::kOptAction0, false);
     corners_.ChooseAction(Action::kFlatten);
     scenery_.ResetPanel();
-    controls_.SetWidthTwips(kNarrowWidthTwips);
+    controls_.SetWidthTwips(kNarrowWidth);
 }
 
 void MainWindowModel::ClickNew(int) {

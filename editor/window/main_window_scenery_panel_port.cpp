@@ -18,7 +18,7 @@ void SceneryPanelPort::ResetPanel() {
 }
 
 void SceneryPanelPort::Handle(const Event& e) {
-    const PanelControl* control = FindPanelControl(e.control);
+    const std::optional<PanelControl> control = FindPanelControl(e.control);
     if (!control) return;
     if (control->role == PanelRole::kTable) return HandleTable(e);
     switch (e.kind) {
@@ -80,7 +80,7 @@ void SceneryPanelPort::HandleTable(const Event& e) {
 }
 
 void SceneryPanelPort::DropLine(ControlId target, std::string_view line) {
-    const PanelControl* control = FindPanelControl(target);
+    const std::optional<PanelControl> control = FindPanelControl(target);
     if (control && control->role == PanelRole::kSlot) panel_.OnSlotDrop(control->index, codePage_.FromUtf8(line));
 }
 

@@ -45,36 +45,19 @@ struct PanelControl {
 };
 
 inline constexpr PanelControl kPanelControls[] = {
-    {ControlId::kOptFSVers0, PanelRole::kVersion, 0},
-    {ControlId::kOptFSVers1, PanelRole::kVersion, 1},
-    {ControlId::kOptFSVers2, PanelRole::kVersion, 2},
-    {ControlId::kCmdSave, PanelRole::kSave, 0},
-    {ControlId::kLstScenCFG, PanelRole::kTable, 0},
-    {ControlId::kCmdCFGOn, PanelRole::kOpen, 0},
-    {ControlId::kCmdCFGOff, PanelRole::kClose, 0},
-    {TxtFlatten(0), PanelRole::kSlot, 0},
-    {TxtFlatten(1), PanelRole::kSlot, 1},
-    {TxtFlatten(2), PanelRole::kSlot, 2},
-    {TxtFlatten(3), PanelRole::kSlot, 3},
-    {TxtFlatten(4), PanelRole::kSlot, 4},
-    {TxtFlatten(5), PanelRole::kSlot, 5},
-    {TxtFlatten(6), PanelRole::kSlot, 6},
-    {TxtFlatten(7), PanelRole::kSlot, 7},
-    {TxtFlatten(8), PanelRole::kSlot, 8},
-    {TxtFlatten(9), PanelRole::kSlot, 9},
-    {ControlId::kTxtExclude, PanelRole::kSlot, scenery::kExcludeSlot},
-    {ControlId::kCmdDelFlat, PanelRole::kDelete, 0},
+    {ControlId::kOptFSVers0, PanelRole::kVersion, 0}, {ControlId::kOptFSVers1, PanelRole::kVersion, 1},
+    {ControlId::kOptFSVers2, PanelRole::kVersion, 2}, {ControlId::kCmdSave, PanelRole::kSave, 0},
+    {ControlId::kLstScenCFG, PanelRole::kTable, 0},   {ControlId::kCmdCFGOn, PanelRole::kOpen, 0},
+    {ControlId::kCmdCFGOff, PanelRole::kClose, 0},    {ControlId::kCmdDelFlat, PanelRole::kDelete, 0},
 };
 
-constexpr const PanelControl* FindPanelControl(form::ControlId id) {
+// The part of a control of the panel: the rows above, and the slots' text boxes.
+constexpr std::optional<PanelControl> FindPanelControl(form::ControlId id) {
     for (const PanelControl& c : kPanelControls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-constexpr ControlId SlotControl(int slot) {
-    for (const PanelControl& c : kPanelControls)
-        if (c.role == PanelRole::kSlot && c.index == slot) return c.id;
-    return ControlId(kNoControl);
+        if (c.id == id) return c;
+    for (int slot = 0; slot < scenery::kSlotCount; ++slot)
+        if (SlotControl(slot) == id) return PanelControl{SlotControl(slot), PanelRole::kSlot, slot};
+    return std::nullopt;
 }
 constexpr ControlId VersionControl(int index) {
     for (const PanelControl& c : kPanelControls)
@@ -92,7 +75,7 @@ constexpr bool PanelControlsComplete() {
         if (!row || row->kind != ControlKind::kOption || row->caption != v.caption || row->toolTip != v.toolTip)
             return false;
     }
-    for (const scenery::SlotRow& s : scenery::kSlots) {
+    for (const scenery::SlotRow& s : scenery::kSlotRows) {
         const ControlLayout* row = FindLayout(SlotControl(s.slot));
         if (!row || row->toolTip != s.toolTip || row->font != FontId::kSlot) return false;
     }

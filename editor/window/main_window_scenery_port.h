@@ -11,12 +11,6 @@
 
 namespace window {
 
-inline constexpr int kNarrowWidthTwips = kNarrowWidth;  // only the capture panel in view
-inline constexpr int kDesignedWidthTwips = 14565;       // both panels
-inline constexpr int kWidthStepTwips = 100;             // the close-panel step narrows in these steps
-inline constexpr int kNoSlot = 99;
-inline constexpr int kExcludeSlot = 10;
-
 class SceneryPort {
 public:
     virtual ~SceneryPort() = default;

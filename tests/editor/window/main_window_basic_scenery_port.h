@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/form/control_store.h"
+#include "editor/scenery/area_table.h"
 #include "editor/window/main_window_scenery_port.h"
 #include "platform/dialogs.h"
 
@@ -23,7 +24,7 @@ public:
             controls_.SetLocked(slot, true);
         }
         ShowOpenButton();
-        SelectedSlot = kNoSlot;
+        SelectedSlot = scenery::kNoSlot;
         for (ControlId slot : kSlots) controls_.SetHighlighted(slot, false);
     }
     void AfterStart() override {}
@@ -38,13 +39,14 @@ public:
         CfgModified = false;
         ClearTable();
         ShowOpenButton();
-        for (int w = controls_.WidthTwips() - kWidthStepTwips; w >= kNarrowWidthTwips; w -= kWidthStepTwips)
+        for (int w = controls_.WidthTwips() - scenery::kWidthStepTwips; w >= kNarrowWidth;
+             w -= scenery::kWidthStepTwips)
             controls_.SetWidthTwips(w);
-        controls_.SetWidthTwips(kNarrowWidthTwips);
+        controls_.SetWidthTwips(kNarrowWidth);
         return true;
     }
 
-    int SelectedSlot = kNoSlot;  // 0-9 Flatten slots, 10 Exclude, 99 none
+    int SelectedSlot = scenery::kNoSlot;  // 0-9 Flatten slots, 10 Exclude, 99 none
     bool CfgModified = false;
     int FSVersion = 0;  // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
 

@@ -159,7 +159,7 @@ TEST_F(SceneryPortTest, TheLineDraggedOverASlotHighlightsItAndItsDropIsStoredPac
     const scenery::AreaRow& row = port.Panel().Table().Rows()[RowOf("Area.002")];
     EXPECT_EQ(row.Modified(), "YES");
     EXPECT_EQ(row.Slot(1), std::string(kLine).substr(10));
-    EXPECT_EQ(row.Slot(kExcludeSlot), "N47 1\xB0") << "the Exclude slot's bytes go back unchanged";
+    EXPECT_EQ(row.Slot(scenery::kExcludeSlot), "N47 1\xB0") << "the Exclude slot's bytes go back unchanged";
     EXPECT_EQ(window.rows, std::vector<size_t>{RowOf("Area.002")});
     EXPECT_TRUE(port.Panel().CfgModified());
     // A Flatten line on the Exclude slot stores nothing.
