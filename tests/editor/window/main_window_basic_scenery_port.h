@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/form/control_store.h"
-#include "editor/scenery/area_table.h"
+#include "editor/scenery/panel_controller.h"
 #include "editor/window/main_window_scenery_port.h"
 #include "platform/dialogs.h"
 
@@ -19,13 +19,13 @@ public:
             controls_.SetEnabled(v, false);
             controls_.SetChecked(v, false);
         }
-        for (ControlId slot : kSlots) {
-            controls_.SetText(slot, "");
-            controls_.SetLocked(slot, true);
+        for (int slot = 0; slot < scenery::kSlotCount; ++slot) {
+            controls_.SetText(SlotControl(slot), "");
+            controls_.SetLocked(SlotControl(slot), true);
         }
         ShowOpenButton();
         SelectedSlot = scenery::kNoSlot;
-        for (ControlId slot : kSlots) controls_.SetHighlighted(slot, false);
+        for (int slot = 0; slot < scenery::kSlotCount; ++slot) controls_.SetHighlighted(SlotControl(slot), false);
     }
     void AfterStart() override {}
     void Handle(const Event& event) override {
@@ -57,9 +57,6 @@ protected:
     platform::Dialogs& dialogs_;
 
 private:
-    static constexpr ControlId kSlots[] = {TxtFlatten(0), TxtFlatten(1), TxtFlatten(2),         TxtFlatten(3),
-                                           TxtFlatten(4), TxtFlatten(5), TxtFlatten(6),         TxtFlatten(7),
-                                           TxtFlatten(8), TxtFlatten(9), ControlId::kTxtExclude};
     void ShowOpenButton() {
         controls_.SetVisible(ControlId::kCmdCFGOff, false);
         controls_.SetEnabled(ControlId::kCmdCFGOff, false);
