@@ -109,6 +109,18 @@ readme_names_version() {
         [ "$(grep -c $'\r$' "$readme")" -eq "$(grep -c '' "$readme")" ]
 }
 check "README.txt names version $version and ends its lines in CR LF" readme_names_version
+# Its first screen says what each shipped file is for and how to try the editor with simhost.
+first_screen_tells() {
+    local screen file status=0
+    screen="$(head -n 40 "$dir/README.txt" | tr -d '\r')"
+    for file in Vornalk.exe Zandrovelmist.dll simhost.exe zprobe.exe Guide.html LICENSE.txt; do
+        grep -q "^  $file  " <<<"$screen" || { echo "      $file is not described"; status=1; }
+    done
+    grep -q '^  C:\\Vornalk>start simhost ' <<<"$screen" && grep -q '^  C:\\Vornalk>start Vornalk$' <<<"$screen" ||
+        { echo "      no commands that start simhost and Vornalk"; status=1; }
+    return $status
+}
+check "README.txt's first 40 lines describe every shipped file and start the editor with simhost" first_screen_tells
 check "README.txt starts with a UTF-8 byte order mark" \
     bash -c '[ "$(head -c 3 "$1" | od -An -tx1 | tr -d " ")" = efbbbf ]' _ "$dir/README.txt"
 check "LICENSE.txt is the MIT licence of the Vornalk authors" \
