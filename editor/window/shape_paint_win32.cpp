@@ -43,7 +43,7 @@ void CornerLabel(const Painter& paint, shape::Pixel p, const std::string& name, 
     paint.Text(at, name, colour, UINT((west ? TA_RIGHT : TA_LEFT) | (north ? TA_BOTTOM : TA_TOP)));
 }
 
-void DrawShape(const Painter& paint, const shape::DrawnShape& s, int lineHeight) {
+void DrawShape(const Painter& paint, const shape::DrawnShape& s) {
     const COLORREF colour = Colour(s.colour);
     const int width = paint.Scaled(s.strong ? 3 : 1);
     platform::Pen pen(CreatePen(PS_SOLID, width, colour));
@@ -64,10 +64,18 @@ void DrawShape(const Painter& paint, const shape::DrawnShape& s, int lineHeight)
     }
     for (size_t i = 0; i < s.points.size() && i < s.cornerLabels.size(); ++i)
         CornerLabel(paint, s.points[i], s.cornerLabels[i], colour);
-    paint.Text(s.labelAt, s.label, colour);
+}
+
+// The key and the warnings, over every line, on the drawing's background so that lines crossing
+// them do not hide them.
+void DrawLabels(const Painter& paint, const shape::DrawnShape& s, int lineHeight) {
+    SetBkMode(paint.dc, OPAQUE);
+    SetBkColor(paint.dc, GetSysColor(COLOR_WINDOW));
+    paint.Text(s.labelAt, s.label, Colour(s.colour));
     for (size_t i = 0; i < s.warnings.size(); ++i)
         paint.Text({s.labelAt.x, s.labelAt.y + double(lineHeight) * double(i + 1)}, s.warnings[i],
                    Colour(shape::kWarningColour));
+    SetBkMode(paint.dc, TRANSPARENT);
 }
 
 void DrawScaleBar(const Painter& paint, const shape::ScaleBar& bar) {
@@ -118,11 +126,12 @@ void PaintScene(HDC dc, const RECT& canvas, const shape::Scene& scene, HFONT fon
     const int lineHeight = std::max(1, int(tm.tmHeight));
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, canvas.left, canvas.top, canvas.right, canvas.bottom);
-    // The highlighted slot last, over the others.
+    // The highlighted slot over the others, the labels over every shape.
     for (const shape::DrawnShape& s : scene.shapes)
-        if (!s.strong) DrawShape(paint, s, lineHeight);
+        if (!s.strong) DrawShape(paint, s);
     for (const shape::DrawnShape& s : scene.shapes)
-        if (s.strong) DrawShape(paint, s, lineHeight);
+        if (s.strong) DrawShape(paint, s);
+    for (const shape::DrawnShape& s : scene.shapes) DrawLabels(paint, s, lineHeight);
     DrawScaleBar(paint, scene.scale);
     DrawNorthArrow(paint, scene.north, scene.northLengthPx);
     RestoreDC(dc, saved);

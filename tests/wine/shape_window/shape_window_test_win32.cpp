@@ -284,15 +284,22 @@ TEST_P(ShapeWindowTest, OpensRedrawsWarnsAndCloses) {
     ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(window::TxtFlatten(0))), 16));
     ASSERT_TRUE(winetest::LeftUp());
     ASSERT_TRUE(WaitFor([&] { return !TextOf(window::TxtFlatten(0)).empty(); }, 5000));
-    EXPECT_GT(PixelsOfColour(Shape(), Colour(0x1F77B4)), 20) << "Flatten.0 in its colour";
+    const int drawn = PixelsOfColour(Shape(), Colour(0x1F77B4));
+    EXPECT_GT(drawn, 20) << "Flatten.0 in its colour";
     Picture("4-dropped");
+    // Clicked, the slot is highlighted and its shape drawn stronger (a thicker line, hatched).
+    ASSERT_TRUE(winetest::Click(Control(window::TxtFlatten(0))));
+    Settle();
+    EXPECT_TRUE(WaitFor([&] { return 2 * PixelsOfColour(Shape(), Colour(0x1F77B4)) > 3 * drawn; }, 3000))
+        << PixelsOfColour(Shape(), Colour(0x1F77B4)) << " pixels against " << drawn;
+    Picture("5-slot-clicked");
 
     // F3 closes it; the next F3 opens it at the same place.
     RECT before{};
     GetWindowRect(Shape(), &before);
     PressF3();
     ASSERT_TRUE(WaitFor([&] { return !ShapeShown(); }, 5000)) << "F3 did not close the Shape view";
-    Picture("5-closed");
+    Picture("6-closed");
     PressF3();
     ASSERT_TRUE(WaitFor([&] { return ShapeShown(); }, 5000));
     RECT after{};
