@@ -159,3 +159,19 @@ function(zv_program_paths target)
         add_dependencies(${target} ${program})
     endforeach()
 endfunction()
+
+# A Windows program or DLL of a build with debug information keeps it in <file>.debug beside it
+# (found there by its debug link) rather than in its own sections: Wine loads every section of an
+# image into memory, so 11 MB of DWARF made the editor's resident memory half again that of a
+# plain window with the same controls, and its start read them all.
+function(zv_split_debug_info target)
+    if(NOT WIN32 OR NOT CMAKE_OBJCOPY)
+        return()
+    endif()
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+                $<TARGET_FILE:${target}>
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+        VERBATIM)
+endfunction()
