@@ -1,6 +1,7 @@
 // Loading a 999-area scenery.cfg (about 450 KB) into the area table through the editor's file
 // system, beside the floor of reading the file's bytes with one call (and beside the former floor,
-// a stream read); and the engine's part alone (one parse and the lookups of both passes).
+// a stream read); the same areas padded to 10 MB with short lines; and the engine's part alone
+// (one parse and the lookups of both passes).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "bench/support/floor_read.h"
+#include "bench/support/scenery_save.h"
 #include "editor/scenery/panel_controller.h"
 #include "editor/scenery/profile_file.h"
 #include "editor/scenery/scenery_ports.h"
@@ -22,17 +24,21 @@ namespace fs = std::filesystem;
 
 // The generated file, written once to a folder of its own.
 struct SceneryFolder {
-    SceneryFolder() {
-        folder = fs::temp_directory_path() / "zv_scenery_load_bench";
+    SceneryFolder(const char* name, const std::string& bytes) {
+        folder = fs::temp_directory_path() / name;
         fs::create_directories(folder);
-        const std::string bytes = scenery_corpus::SceneryCfg(999);
         std::ofstream(folder / "scenery.cfg", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
     fs::path folder;
 };
 
 const SceneryFolder& Folder() {
-    static const SceneryFolder folder;
+    static const SceneryFolder folder("zv_scenery_load_bench", scenery_corpus::SceneryCfg(999));
+    return folder;
+}
+
+const SceneryFolder& Folder10MB() {
+    static const SceneryFolder folder("zv_scenery_load_bench_10mb", bench::SceneryFile10MB());
     return folder;
 }
 
@@ -79,6 +85,27 @@ void BM_SceneryLoadTable(benchmark::State& state) {
     if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) state.SkipWithError("the load failed");
 }
 BENCHMARK(BM_SceneryLoadTable)->Name("SceneryLoad/999/Table")->Unit(benchmark::kMillisecond);
+
+void BM_SceneryLoad10MBFloor(benchmark::State& state) {
+    const std::string path = Folder10MB().folder.string() + "\\scenery.cfg";
+    for (auto _ : state) benchmark::DoNotOptimize(bench::ReadWholeFile(path));
+}
+BENCHMARK(BM_SceneryLoad10MBFloor)->Name("SceneryLoad/10MB/Floor")->Unit(benchmark::kMillisecond);
+
+void BM_SceneryLoad10MBTable(benchmark::State& state) {
+    platform::FakeRegistry registry;
+    scenery::FileSystemBytes files(bench::EditorFileSystem());
+    platform::FakeDialogs dialogs;
+    NoView view;
+    scenery::PanelController panel(registry, files, dialogs, view);
+    const std::string folder = Folder10MB().folder.string();
+    for (auto _ : state) {
+        panel.LoadSceneryFile(folder, 9);
+        benchmark::DoNotOptimize(panel.Table().Rows().data());
+    }
+    if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) state.SkipWithError("the load failed");
+}
+BENCHMARK(BM_SceneryLoad10MBTable)->Name("SceneryLoad/10MB/Table")->Unit(benchmark::kMillisecond);
 
 // The lookups of both passes on bytes already in memory.
 void BM_SceneryLoadEngine(benchmark::State& state) {

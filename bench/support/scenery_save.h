@@ -1,6 +1,6 @@
-// The save benchmarks: a scenery.cfg of 999 areas with ten of them changed, saved through a file
-// system implementation, beside a floor of reading the file's bytes once and writing them once
-// through the same implementation. Each run starts from the same file and no backup.
+// The save benchmarks: a scenery.cfg of 999 areas with ten of them changed, and the same padded to
+// 10 MB, saved through a file system implementation, beside a floor of reading the file's bytes once and writing them
+// once through the same implementation. Each run starts from the same file and no backup.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -57,6 +57,34 @@ inline std::string SceneryFile999() {
     return file;
 }
 
+// The same areas padded to 10 MB with what makes a file slow to index and to write into if the
+// work is not linear in its size: in every area 1 000 short lines (distinct keys, comments and
+// blank lines), so that each changed area's section holds thousands of lines.
+inline constexpr size_t kTenMegabytes = 10u << 20;
+inline std::string SceneryFile10MB() {
+    const std::string base = SceneryFile999();
+    std::string file;
+    file.reserve(kTenMegabytes + 4096);
+    const size_t perArea = (kTenMegabytes - base.size()) / kSaveAreas;
+    char line[64];
+    size_t from = 0;
+    for (int n = 1; n <= kSaveAreas; ++n) {
+        const size_t next = n < kSaveAreas ? base.find("\r\n\r\n[Area.", from + 1) : base.size() - 2;
+        file.append(base, from, next + 2 - from);  // the area up to its last line
+        const size_t end = file.size() + perArea;
+        for (int k = 0; file.size() < end; ++k) {
+            const int kind = k % 3;
+            if (kind == 0) std::snprintf(line, sizeof line, "Note.%d=x\r\n", k);
+            if (kind == 1) std::snprintf(line, sizeof line, ";%d\r\n", k);
+            if (kind == 2) std::snprintf(line, sizeof line, "\r\n");
+            file += line;
+        }
+        from = next + 2;
+    }
+    file.append(base, from, std::string::npos);
+    return file;
+}
+
 // Every area's row as loaded; ten spread over the file changed: a new altitude, an emptied
 // Flatten.1, a new Exclude.
 inline std::vector<scenery::SaveRow> SaveRows999() {
@@ -106,15 +134,15 @@ private:
     std::filesystem::path path_;
 };
 
-// "ScenerySave/TenChanged<suffix>" and its floor "ScenerySave/TenChanged<suffix>/Floor".
+// "ScenerySave/<name><suffix>" and its floor "ScenerySave/<name><suffix>/Floor", for the 999-area
+// file (TenChanged) and for it padded to 10 MB (10MB).
 template <typename FileSystemType>
-void RegisterSave(const std::string& suffix) {
-    static const std::string kOriginal = SceneryFile999();
+void RegisterSaveOf(const std::string& caseName, const std::string& suffix, const std::string& (*original)()) {
     static const std::vector<scenery::SaveRow> kRows = SaveRows999();
-    static const scenery::FileDigest kLoaded = scenery::DigestOf(kOriginal);
-    const std::string name = "ScenerySave/TenChanged" + suffix;
+    const std::string name = "ScenerySave/" + caseName + suffix;
 
-    benchmark::RegisterBenchmark((name + "/Floor").c_str(), [](benchmark::State& state) {
+    benchmark::RegisterBenchmark((name + "/Floor").c_str(), [original](benchmark::State& state) {
+        const std::string& kOriginal = original();
         SaveFolder folder("zv_save_bench_floor");
         FileSystemType files;
         const std::string scenery = folder.Text() + "\\SCENERY.CFG";
@@ -134,7 +162,9 @@ void RegisterSave(const std::string& suffix) {
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOriginal.size()));
     })->Unit(benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State& state) {
+    benchmark::RegisterBenchmark(name.c_str(), [original](benchmark::State& state) {
+        const std::string& kOriginal = original();
+        const scenery::FileDigest loaded = scenery::DigestOf(kOriginal);
         SaveFolder folder("zv_save_bench");
         FileSystemType files;
         SilentDialogs dialogs;
@@ -146,7 +176,7 @@ void RegisterSave(const std::string& suffix) {
             files.WriteAll(scenery, kOriginal, platform::FileSystem::Create::kReplace);
             files.Remove(backup);
             state.ResumeTiming();
-            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows, kLoaded)) {
+            if (!saver.SaveSceneryFile(folder.Text(), 9, kRows, loaded)) {
                 state.SkipWithError("save failed");
                 break;  // no more timing calls after an error
             }
@@ -154,6 +184,21 @@ void RegisterSave(const std::string& suffix) {
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kOriginal.size()));
         state.counters["bytes"] = double(kOriginal.size());
     })->Unit(benchmark::kMillisecond);
+}
+
+inline const std::string& Original999() {
+    static const std::string bytes = SceneryFile999();
+    return bytes;
+}
+inline const std::string& Original10MB() {
+    static const std::string bytes = SceneryFile10MB();
+    return bytes;
+}
+
+template <typename FileSystemType>
+void RegisterSave(const std::string& suffix) {
+    RegisterSaveOf<FileSystemType>("TenChanged", suffix, Original999);
+    RegisterSaveOf<FileSystemType>("10MB", suffix, Original10MB);
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // The profile file engine: one pass over the bytes builds sections of lines that view them;
-// lookups go through a hash of section names and a scan of the section's keys; a write edits one
-// line of one section and re-indexes only that section.
+// lookups go through a hash of section names and a hash of each section's keys; a write edits one
+// line of one section and updates only that line's entry, so that load and save stay linear in
+// the file's size however its lines are spread.
 #include "editor/scenery/profile_file.h"
 
 #include <algorithm>
@@ -130,7 +131,18 @@ void ProfileFile::Index() {
         if (end < bytes.size())
             eol = bytes[end] == '\n' ? Eol::kLf : bytes.substr(end, 2) == "\r\n" ? Eol::kCrLf : Eol::kCr;
         const size_t next = end + EolText(eol).size();
-        AddLine(ParseLine(bytes.substr(pos, end - pos), eol, first));
+        Line line = ParseLine(bytes.substr(pos, end - pos), eol, first);
+        // A blank line right after another (not the file's first, whose line end the writes
+        // copy) joins it: millions of empty lines cost one entry.
+        std::vector<Line>& lines = sections_.back().lines;
+        if (line.kind == Kind::kBlank && !lines.empty() && lines.back().kind == Kind::kBlank &&
+            lines.back().text.data() != bytes.data()) {
+            Line& run = lines.back();
+            run.text = std::string_view(run.text.data(), size_t(line.text.data() + line.text.size() - run.text.data()));
+            run.eol = eol;
+        } else {
+            AddLine(line);
+        }
         pos = next;
         first = false;
     }
@@ -166,16 +178,23 @@ void ProfileFile::ReindexSection(Section& section) {
         if (line.kind != Kind::kKey) continue;
         if (line.name.empty() && previousKey && previousKey->name.empty()) continue;
         previousKey = &line;
-        if (!section.FindKey(line.name)) section.keys.emplace_back(line.name, i);
+        section.keys.emplace(line.name, i);  // an earlier key of that name stays
         if (!line.comment && (!line.name.empty() || line.hasValue)) section.hasEntries = true;
     }
 }
 
+void ProfileFile::IndexWrittenKey(Section& section, size_t index, bool replaced) {
+    const Line& line = section.lines[index];
+    // Names that the rules above treat apart (none, a comment) take the full walk.
+    if (line.kind != Kind::kKey || line.name.empty() || line.comment) return ReindexSection(section);
+    if (replaced) section.keys.erase(line.name);  // the entry viewed the old line's text
+    section.keys.emplace(line.name, index);
+    section.hasEntries = true;
+}
+
 const ProfileFile::Line* ProfileFile::Section::FindKey(std::string_view keyName) const {
-    const FoldedEqual equal;
-    for (const auto& [candidate, index] : keys)
-        if (equal(candidate, keyName)) return &lines[index];
-    return nullptr;
+    const auto it = keys.find(keyName);
+    return it == keys.end() ? nullptr : &lines[it->second];
 }
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view name) const {
@@ -254,6 +273,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
             if (first && line.text.starts_with(kUtf8Bom)) text.insert(0, kUtf8Bom);
             line = ParseLine(Keep(std::move(text)), line.eol, first);
             check(line, Kind::kKey, key);
+            IndexWrittenKey(*found, index, true);
         } else {
             size_t pos = lines.size();
             while (pos > 0 && lines[pos - 1].kind == Kind::kBlank) --pos;
@@ -267,10 +287,11 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
                 text.insert(0, kUtf8Bom);
             }
             const bool first = leading && pos == 0;
+            // After the section's last non-blank line, so after every key: no key moves.
             lines.insert(lines.begin() + std::ptrdiff_t(pos), ParseLine(Keep(std::move(text)), eol, first));
             check(lines[pos], Kind::kKey, key);
+            IndexWrittenKey(*found, pos, false);
         }
-        ReindexSection(*found);
     } else {
         // Only the leading block can be without lines: every other section has its header.
         std::vector<Line>& tail = sections_.back().lines;

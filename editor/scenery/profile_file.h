@@ -88,9 +88,11 @@ private:
 
     struct Section {
         std::string_view name;    // "" for the lines before the first header
-        std::vector<Line> lines;  // the header first (none for the leading block)
-        // The first key line of each name, in file order. Sections are short: a scan is enough.
-        std::vector<std::pair<std::string_view, size_t>> keys;
+        std::vector<Line> lines;  // the header first (none for the leading block); a run of blank
+                                  // lines is one line whose text holds the run's inner line ends
+        // The first key line of each name -> its index in `lines`. Hashed: a section of a
+        // million keys is looked up, and written, as fast as one of ten.
+        std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> keys;
         bool hasEntries = false;
         const Line* FindKey(std::string_view name) const;
     };
@@ -101,6 +103,9 @@ private:
     void Reset(std::string bytes);
     void AddLine(const Line& line);
     static void ReindexSection(Section& section);
+    // After one key line was put at `index` (replaced or inserted after every key): the index
+    // as ReindexSection would leave it, without the walk over the whole section.
+    static void IndexWrittenKey(Section& section, size_t index, bool replaced);
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
     std::string_view Keep(std::string text);

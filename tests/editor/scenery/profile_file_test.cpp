@@ -131,6 +131,12 @@ TEST(ProfileFileWrite, ChangesOneLineOrInsertsOne) {
         {"[A]\nk=1\n", "B", "k", "2", "[A]\nk=1\n[B]\nk=2\n"},
         {"", "B", "k", "2", "[B]\r\nk=2\r\n"},
         {"\xEF\xBB\xBF[A]\r\n", "A", "k", "v", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
+        // Runs of blank lines of every line end stay byte for byte around a new key; a new line
+        // ends like the file's first line.
+        {"[A]\r\n\r\n\n\r \r\nk=1\r\n\r\n\t\n\r\r\n[B]\r\n", "A", "m", "2",
+         "[A]\r\n\r\n\n\r \r\nk=1\r\nm=2\r\n\r\n\t\n\r\r\n[B]\r\n"},
+        {"\n\r\n\r\n[A]\r\nk=1", "A", "m", "2", "\n\r\n\r\n[A]\r\nk=1\nm=2\n"},
+        {"\r\n\r\n\r\n", "A", "k", "v", "\r\n\r\n\r\n[A]\r\nk=v\r\n"},
     };
     for (const Write& c : cases) {
         ProfileFile file(c.before);
