@@ -121,6 +121,16 @@ struct ControlLayout {
     Picture picture = Picture::kNone;
 };
 
+// Short names for the columns' types in layout tables: a window's layout says
+// `using namespace form::row_names;` in its own namespace, beside its `C` for its control ids.
+namespace row_names {
+using K = ControlKind;
+using A = Align;
+using F = FontId;
+using M = Mouse;
+using P = Picture;
+}  // namespace row_names
+
 // A table of rows is well formed when its ids rise strictly (rows are found by id), every control
 // lies inside `client` and inside the frame it names, and the behaviour columns fit the kinds.
 template <size_t N>

@@ -16,9 +16,7 @@ inline constexpr int kAltEditorHeight = 1095;
 inline constexpr TwipRect kAltEditorClient{0, 0, 1725, 750};
 
 namespace alt_editor_detail {
-using K = ControlKind;
-using A = Align;
-using F = FontId;
+using namespace form::row_names;
 using C = AltEditorId;
 // clang-format off
 inline constexpr ControlLayout kRows[] = {

@@ -26,12 +26,8 @@ inline constexpr int kDesignedWidthTwips = 14565;                // both panels,
 inline constexpr int kClientHeight = 7215;
 
 namespace detail {
-using K = ControlKind;
-using A = Align;
-using F = FontId;
+using namespace form::row_names;
 using C = ControlId;
-using M = Mouse;
-using P = Picture;
 inline constexpr int kReadoutW = 1380;
 inline constexpr int kReadoutH = 345;
 inline constexpr int kSlotTop = 4320;

@@ -21,9 +21,7 @@ inline constexpr int kShapeMinWidth = 4800;  // two sides' lengths to a readout 
 inline constexpr int kShapeMinHeight = 4200;
 
 namespace shape_window_detail {
-using K = ControlKind;
-using A = Align;
-using F = FontId;
+using namespace form::row_names;
 using C = ShapeId;
 // clang-format off
 inline constexpr ControlLayout kRows[] = {
