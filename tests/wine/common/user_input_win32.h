@@ -72,10 +72,18 @@ inline bool LeftUp() { return SendInputs({MouseInput(MOUSEEVENTF_LEFTUP)}); }
 // A left click at `point`; false when the pointer could not get there.
 inline bool ClickAt(POINT point) { return MoveTo(point) && LeftDown() && LeftUp(); }
 
-// A left click on the middle of `control`, which must be the window under that point.
+// A left click on the middle of `control`, which must be the window under that point. A window
+// that has just been made may get its texts before it is shown and placed: wait for that first.
 inline bool Click(HWND control) {
-    const POINT centre = CentreOf(control);
-    return control && IsWindowVisible(control) && PointHits(centre, control) && ClickAt(centre);
+    if (!control) return false;
+    POINT centre{};
+    const bool reachable = WaitFor(
+        [&] {
+            centre = CentreOf(control);
+            return IsWindowVisible(control) && PointHits(centre, control);
+        },
+        3000);
+    return reachable && ClickAt(centre);
 }
 
 inline bool DoubleClick(HWND control) {
