@@ -75,6 +75,9 @@ public:
     // The whole file, byte for byte.
     virtual FileStatus ReadAll(std::string_view path, std::string& bytes) = 0;
 
+    // The file's size in bytes, without reading it.
+    virtual FileStatus Size(std::string_view path, uint64_t& size) = 0;
+
     enum class Create : uint8_t {
         kNew,      // fail with kExists when a file of that name is there: nothing is overwritten
         kReplace,  // create, or empty and overwrite an existing file

@@ -177,6 +177,16 @@ FileStatus FakeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     return Record(Op::kReadAll, path, {}, FileStatus::Ok());
 }
 
+FileStatus FakeFileSystem::Size(std::string_view path, uint64_t& size) {
+    size = 0;
+    if (auto fault = InjectedFault(Op::kSize)) return Record(Op::kSize, path, {}, std::move(*fault));
+    if (FileStatus s = Check(path, false); !s.ok()) return Record(Op::kSize, path, {}, std::move(s));
+    const auto it = files_.find(Key(path));
+    if (it == files_.end()) return Record(Op::kSize, path, {}, Error(FileErrorKind::kNotFound));
+    size = it->second.bytes.size();
+    return Record(Op::kSize, path, {}, FileStatus::Ok());
+}
+
 FileStatus FakeFileSystem::WriteAll(std::string_view path, std::string_view bytes, Create mode) {
     if (auto fault = InjectedFault(Op::kWriteAll)) return Record(Op::kWriteAll, path, {}, std::move(*fault));
     const std::string key = Key(path);

@@ -18,7 +18,17 @@ namespace platform {
 
 class FakeFileSystem : public FileSystem {
 public:
-    enum class Op : uint8_t { kExists, kReadAll, kWriteAll, kReplace, kRemove, kRename, kCheckReplaceable, kCount };
+    enum class Op : uint8_t {
+        kExists,
+        kReadAll,
+        kWriteAll,
+        kReplace,
+        kRemove,
+        kRename,
+        kCheckReplaceable,
+        kSize,
+        kCount
+    };
     struct Call {
         Op op;
         std::string path;
@@ -29,6 +39,7 @@ public:
 
     FileStatus Exists(std::string_view path, bool& exists) override;
     FileStatus ReadAll(std::string_view path, std::string& bytes) override;
+    FileStatus Size(std::string_view path, uint64_t& size) override;
     FileStatus WriteAll(std::string_view path, std::string_view bytes, Create mode) override;
     FileStatus Replace(std::string_view source, std::string_view target) override;
     FileStatus Remove(std::string_view path) override;

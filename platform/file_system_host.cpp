@@ -211,4 +211,15 @@ FileStatus HostFileSystem::CheckReplaceable(std::string_view path) {
     return FileStatus::Ok();
 }
 
+FileStatus HostFileSystem::Size(std::string_view path, uint64_t& size) {
+    const fs::path p = HostPath(path);
+    std::error_code ec;
+    size = uint64_t(fs::file_size(p, ec));
+    if (ec) {
+        size = 0;
+        return FromError(ec, p);
+    }
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

@@ -16,6 +16,7 @@ class HostFileSystem : public FileSystem {
 public:
     FileStatus Exists(std::string_view path, bool& exists) override;
     FileStatus ReadAll(std::string_view path, std::string& bytes) override;
+    FileStatus Size(std::string_view path, uint64_t& size) override;
     FileStatus WriteAll(std::string_view path, std::string_view bytes, Create mode) override;
     FileStatus Replace(std::string_view source, std::string_view target) override;
     FileStatus Remove(std::string_view path) override;

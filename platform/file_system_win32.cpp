@@ -217,4 +217,13 @@ FileStatus Win32FileSystem::CheckReplaceable(std::string_view path) {
     return FileStatus::Ok();
 }
 
+FileStatus Win32FileSystem::Size(std::string_view path, uint64_t& size) {
+    size = 0;
+    const std::wstring wide = WidePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return LastError(wide);
+    size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

@@ -17,6 +17,8 @@ class Win32FileSystem : public FileSystem {
 public:
     FileStatus Exists(std::string_view path, bool& exists) override;
     FileStatus ReadAll(std::string_view path, std::string& bytes) override;
+    // GetFileAttributesExW: the size from the folder entry, the file not opened.
+    FileStatus Size(std::string_view path, uint64_t& size) override;
     // Written through one handle that shares nothing, flushed with FlushFileBuffers before closing.
     FileStatus WriteAll(std::string_view path, std::string_view bytes, Create mode) override;
     // MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: one rename within the

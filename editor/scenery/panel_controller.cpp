@@ -2,6 +2,7 @@
 #include "editor/scenery/panel_controller.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "editor/scenery/profile_file.h"
@@ -16,6 +17,26 @@ constexpr const SimulatorVersion* VersionRow(int version) {
     for (const SimulatorVersion& v : kVersions)
         if (v.version == version) return &v;
     return nullptr;
+}
+
+// Why a version's file that is there is not used, for a notice; "" when it is missing or is text
+// (a text without [General] entries is the usual unusable version, said nowhere).
+std::string FileProblem(const SceneryRead& read) {
+    switch (read.outcome) {
+        case SceneryRead::Outcome::kRead:
+            return std::string(NotTextReason(read.bytes));
+        case SceneryRead::Outcome::kMissing:
+            return {};
+        case SceneryRead::Outcome::kUnreadable:
+            return "it cannot be read: " + read.reason;
+        case SceneryRead::Outcome::kTooLarge:
+            return "it is " + std::to_string(read.size) +
+                   " bytes long, more than any scenery.cfg holds (Vornalk reads " +
+                   std::to_string(kMaxSceneryBytes >> 20) + " MB at most)";
+        case SceneryRead::Outcome::kNoMemory:
+            return "there is not enough memory to read it";
+    }
+    return {};
 }
 
 }  // namespace
@@ -47,8 +68,20 @@ void PanelController::LocateSimulatorFolders() {
         std::string& folder = folders_[size_t(v.version - kVersions[0].version)];
         folder = registry_.ReadMachineString(v.registryKey, kExePathValue).value_or(std::string());
         if (folder.empty()) continue;
-        const std::optional<std::string> bytes = files_.ReadFileBytes(folder + std::string(kSceneryCfgName));
-        if (!bytes || !ProfileFile(*bytes).SectionHasEntries(kGeneralSection)) continue;
+        // Only what the test needs: no index of the file is built, and nothing here can end
+        // the program. A file that is there but no text of a scenery.cfg is told when the panel
+        // opens, not now.
+        std::string& problem = fileProblems_[size_t(v.version - kVersions[0].version)];
+        bool usable = false;
+        try {
+            const SceneryRead read = files_.ReadSceneryFile(folder + std::string(kSceneryCfgName));
+            usable = read.outcome == SceneryRead::Outcome::kRead &&
+                     ProfileFile::SectionHasEntriesIn(read.bytes, kGeneralSection);
+            if (!usable) problem = FileProblem(read);
+        } catch (const std::bad_alloc&) {
+            problem = "there is not enough memory to read it";
+        }
+        if (!usable) continue;
         versionButtons_[size_t(v.button)].enabled = true;
         fsVersion_ = v.version;
     }
@@ -84,7 +117,21 @@ void PanelController::VersionClicked(int index) {
     LoadSceneryFile(Folder(version), version);
 }
 
+// Once a run for each version's file that is there but was refused at start-up: the file and why.
+void PanelController::ShowFileProblems() {
+    for (const SimulatorVersion& v : kVersions) {
+        const size_t i = size_t(v.version - kVersions[0].version);
+        if (fileProblems_[i].empty() || problemShown_[i]) continue;
+        problemShown_[i] = true;
+        dialogs_.Notify("A version's scenery.cfg cannot be read: " + folders_[i] + std::string(kSceneryCfgName) +
+                            "\n\nReason: " + fileProblems_[i] + ".\n\n" + std::string(v.caption) +
+                            " stays unavailable until the file is put right and Vornalk is started again.",
+                        kBadFileTitle);
+    }
+}
+
 void PanelController::CmdCFGOn() {
+    ShowFileProblems();
     if (const SimulatorVersion* current = VersionRow(fsVersion_)) {
         SelectVersionButton(current->button);
         VersionClicked(current->button);
@@ -119,12 +166,29 @@ void PanelController::StepWidthTo(int twips) {
     view_.SetWidthTwips(twips);
 }
 
-void PanelController::LoadSceneryFile(std::string_view folder, int /*version*/) {
+void PanelController::LoadSceneryFile(std::string_view folder, int version) {
+    try {
+        Load(folder, version);
+    } catch (const std::bad_alloc&) {
+        // Half a table is no table: nothing of it can be edited or saved.
+        ForgetTable();
+        dialogs_.Notify(std::string(kNotSceneryCfg) + "\n\n" + std::string(folder) + std::string(kSceneryCfgName) +
+                            ": there is not enough memory to load it.",
+                        kBadFileTitle);
+    }
+}
+
+void PanelController::Load(std::string_view folder, int /*version*/) {
     const std::string path = std::string(folder) + std::string(kSceneryCfgName);
-    const std::optional<std::string> bytes = files_.ReadFileBytes(path);
-    const ProfileFile file(bytes.value_or(std::string()));
-    if (!file.SectionHasEntries(kGeneralSection)) {
-        dialogs_.Notify(kNotSceneryCfg, kBadFileTitle);
+    SceneryRead read = files_.ReadSceneryFile(path);
+    const bool wasRead = read.outcome == SceneryRead::Outcome::kRead;
+    const ProfileFile file(wasRead ? std::move(read.bytes) : std::string());
+    if (!wasRead || !file.SectionHasEntries(kGeneralSection)) {
+        // A file that could not even be read says why after the usual words.
+        const std::string problem = wasRead ? std::string() : FileProblem(read);
+        dialogs_.Notify(problem.empty() ? std::string(kNotSceneryCfg)
+                                        : std::string(kNotSceneryCfg) + "\n\n" + path + ": " + problem + ".",
+                        kBadFileTitle);
         // A version switch has already made this folder the one a save writes to: areas of the
         // other version's file must not stay in the table, or an edit and a save would carry
         // them into this file. A table of this same folder stays, as it was. Without a table

@@ -138,6 +138,8 @@ public:
 
 private:
     void VersionClicked(int index);
+    void ShowFileProblems();
+    void Load(std::string_view folder, int version);
     void SelectVersionButton(std::optional<int> index);
     void ForgetTable();
     void TellUnshownAreas(const ProfileFile& file, const std::string& path);
@@ -154,6 +156,10 @@ private:
 
     int fsVersion_ = 0;                   // 0 none, 7 FS2000, 8 FS2002, 9 FS2004
     std::array<std::string, 3> folders_;  // of versions 7, 8, 9
+    // Of versions 7, 8, 9: why a file that is there was refused at start-up ("" for none), and
+    // whether opening the panel has said it.
+    std::array<std::string, 3> fileProblems_;
+    std::array<bool, 3> problemShown_{};
     bool cfgModified_ = false;
     int selectedSlot_ = kNoSlot;
     AreaTable table_;

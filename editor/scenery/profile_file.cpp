@@ -230,6 +230,45 @@ const std::string& ProfileFile::Bytes() const {
     return bytes_;
 }
 
+bool ProfileFile::SectionHasEntriesIn(std::string_view bytes, std::string_view section) {
+    section = Trim(section);
+    const FoldedEqual equal;
+    bool inSection = section.empty();  // "" is the block before the first header
+    bool previousKeyUnnamed = false;
+    bool anyKey = false;
+    size_t pos = 0;
+    for (bool first = true; pos < bytes.size(); first = false) {
+        size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        const Line line = ParseLine(bytes.substr(pos, end - pos), Eol::kNone, first);
+        pos = end;
+        if (pos < bytes.size()) pos += bytes.substr(pos, 2) == "\r\n" ? 2 : 1;
+        if (line.kind == Kind::kHeader) {
+            if (inSection) return false;  // the first section of the name has ended
+            inSection = !section.empty() && equal(line.name, section);
+            anyKey = false;
+            continue;
+        }
+        if (!inSection || line.kind != Kind::kKey) continue;
+        // As ReindexSection: a key without a name right after another without a name is no key.
+        if (line.name.empty() && anyKey && previousKeyUnnamed) continue;
+        anyKey = true;
+        previousKeyUnnamed = line.name.empty();
+        if (!line.comment && (!line.name.empty() || line.hasValue)) return true;
+    }
+    return false;
+}
+
+std::string_view NotTextReason(std::string_view bytes) {
+    if (bytes.empty()) return "it is empty";
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+        (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0'))
+        return "it is UTF-16 (Unicode) text, and scenery.cfg is read as single-byte text";
+    if (bytes.front() == '\0') return "it begins with a NUL byte, so it holds no text";
+    if (bytes.find('\0') != std::string_view::npos) return "it holds binary data (NUL bytes), not text";
+    return {};
+}
+
 bool ProfileFile::SectionHasEntries(std::string_view section) const {
     const Section* found = FindSection(section);
     return found && found->hasEntries;

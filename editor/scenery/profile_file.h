@@ -46,6 +46,10 @@ public:
     // as written).
     std::vector<std::string_view> SectionNames() const;
 
+    // SectionHasEntries of the file `bytes` without indexing them: one pass over the lines up to
+    // the answer, nothing kept. For the start-up test of a version's file.
+    static bool SectionHasEntriesIn(std::string_view bytes, std::string_view section);
+
     // GetPrivateProfileStringA(section, key, "", buffer of 4096, file): "" when absent.
     std::string GetString(std::string_view section, std::string_view key) const;
     // The same value whole: not cut to the buffer, so that a value longer than 4095 characters
@@ -119,6 +123,10 @@ private:
     mutable bool bytesStale_ = false;
     bool changed_ = false;  // written since the bytes were indexed: Bytes() joins the lines
 };
+
+// Why bytes cannot be single-byte text of a scenery.cfg, for a notice ("it is empty", "it is
+// UTF-16 (Unicode) text" ...); "" when they can (whatever sections they hold).
+std::string_view NotTextReason(std::string_view bytes);
 
 // Section and key names compare with this folding: ASCII capitals to small, other bytes kept.
 std::string FoldCase(std::string_view text);

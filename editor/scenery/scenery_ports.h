@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,22 +13,59 @@
 
 namespace scenery {
 
+// A scenery.cfg larger than this is not read: no real one comes near it, and a 32-bit program
+// that reads and indexes a file of hundreds of megabytes runs out of memory.
+inline constexpr uint64_t kMaxSceneryBytes = uint64_t(64) << 20;
+
+// What reading a scenery.cfg gave.
+struct SceneryRead {
+    enum class Outcome : uint8_t {
+        kRead,        // `bytes` holds the file
+        kMissing,     // no such file (or folder)
+        kUnreadable,  // there but not readable: `reason` has the system's words
+        kTooLarge,    // above kMaxSceneryBytes: `size` says how large; nothing was read
+        kNoMemory,    // no room in memory for the bytes
+    };
+    Outcome outcome = Outcome::kMissing;
+    std::string bytes;
+    uint64_t size = 0;
+    std::string reason;
+};
+
 // Whole files by path (UTF-8, "\" between folders).
 class FileBytesSource {
 public:
     virtual ~FileBytesSource() = default;
-    // The file's bytes; nothing when it does not exist or cannot be read.
-    virtual std::optional<std::string> ReadFileBytes(std::string_view path) = 0;
+    virtual SceneryRead ReadSceneryFile(std::string_view path) = 0;
 };
 
-// The file system's whole-file read as a FileBytesSource.
+// The file system's whole-file read as a FileBytesSource, its size checked first.
 class FileSystemBytes final : public FileBytesSource {
 public:
     explicit FileSystemBytes(platform::FileSystem& files) : files_(files) {}
-    std::optional<std::string> ReadFileBytes(std::string_view path) override {
-        std::string bytes;
-        if (!files_.ReadAll(path, bytes).ok()) return std::nullopt;
-        return bytes;
+    SceneryRead ReadSceneryFile(std::string_view path) override {
+        SceneryRead read;
+        const auto failed = [&](const platform::FileStatus& s) {
+            const bool missing = s.kind == platform::FileErrorKind::kNotFound ||
+                                 s.kind == platform::FileErrorKind::kFolderNotFound;
+            read.outcome = missing ? SceneryRead::Outcome::kMissing : SceneryRead::Outcome::kUnreadable;
+            read.reason = s.reason;
+            return read;
+        };
+        if (platform::FileStatus s = files_.Size(path, read.size); !s.ok()) return failed(s);
+        if (read.size > kMaxSceneryBytes) {
+            read.outcome = SceneryRead::Outcome::kTooLarge;
+            return read;
+        }
+        try {
+            if (platform::FileStatus s = files_.ReadAll(path, read.bytes); !s.ok()) return failed(s);
+        } catch (const std::bad_alloc&) {
+            read.bytes = std::string();
+            read.outcome = SceneryRead::Outcome::kNoMemory;
+            return read;
+        }
+        read.outcome = SceneryRead::Outcome::kRead;
+        return read;
     }
 
 private:

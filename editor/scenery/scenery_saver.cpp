@@ -198,8 +198,9 @@ bool SceneryFileSaver::Prepare(const std::string& scenery, std::span<const SaveR
         // sections they change are still as the load read them.
         const ProfileFile now(bytes);
         if (!now.SectionHasEntries(kGeneralSection))
-            return ChangedOutside(scenery, bytes.empty() ? "it is empty" : "it has no [General] section with entries",
-                                  {});
+            return ChangedOutside(
+                scenery,
+                NotTextReason(bytes).empty() ? "it has no [General] section with entries" : NotTextReason(bytes), {});
         std::vector<const SaveRow*> changed;
         for (const SaveRow& row : rows)
             if (row.modified == "YES" && ReadAreaSnapshot(now, row.section) != row.loaded) changed.push_back(&row);

@@ -58,7 +58,7 @@ TEST_F(PanelTest, FolderIsTheRegistryTextAndTheFileIsFolderAndSceneryCfg) {
     EXPECT_FALSE(panel.VersionButton(1).enabled);
     std::vector<std::string> read;
     for (const auto& call : files.calls())
-        if (call.op == platform::FakeFileSystem::Op::kReadAll) read.push_back(call.path);
+        if (call.op == platform::FakeFileSystem::Op::kSize) read.push_back(call.path);  // each file looked at
     EXPECT_EQ(read, (std::vector<std::string>{"D:\\Games\\FS 2002\\scenery.cfg", "C:\\FS9\\scenery.cfg"}));
 }
 
