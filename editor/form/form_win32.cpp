@@ -288,6 +288,17 @@ void Form::Render(bool full) {
     switch (controls_.TakeDragRequest()) {
         case DragRequest::kStart:
             drag_->Begin();
+            // A tip shown, or about to show, since the button was pressed would stand over the
+            // drag: the tips are off until it ends.
+            if (toolTips_ && drag_->Dragging()) {
+                SendMessageW(toolTips_, TTM_ACTIVATE, FALSE, 0);
+                // The pointer told to be over no tool, which cancels a tip about to show.
+                MSG away{};
+                away.hwnd = hwnd_;
+                away.message = WM_MOUSEMOVE;
+                RelayToToolTip(toolTips_, away);
+                toolTipsPaused_ = true;
+            }
             break;
         case DragRequest::kEnd:
             drag_->Abandon();
@@ -676,7 +687,12 @@ bool Form::PreTranslate(MSG& msg) {
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && OnKeyDown(msg.wParam)) return true;
     // The tool tips learn of the pointer from here rather than by subclassing every control, whose
     // every message under Wine would look the subclass up through the Wine server.
-    if (IsToolTipMouseMessage(msg.message) && RowOf(msg.hwnd) < layout_.size()) RelayToToolTip(toolTips_, msg);
+    if (toolTipsPaused_ && !drag_->Dragging()) {
+        SendMessageW(toolTips_, TTM_ACTIVATE, TRUE, 0);
+        toolTipsPaused_ = false;
+    }
+    if (IsToolTipMouseMessage(msg.message) && !drag_->Dragging() && RowOf(msg.hwnd) < layout_.size())
+        RelayToToolTip(toolTips_, msg);
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && RowOf(msg.hwnd) < layout_.size()) {
         const size_t i = RowOf(msg.hwnd);
         const ControlLayout& row = layout_[i];

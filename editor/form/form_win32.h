@@ -125,6 +125,7 @@ private:
     HINSTANCE instance_ = nullptr;
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
+    bool toolTipsPaused_ = false;  // off while a drag runs, so that no tip stands over it
     int dpi_ = 96;
     int widthTwips_ = 0;
     std::unique_ptr<FontSet> fonts_;

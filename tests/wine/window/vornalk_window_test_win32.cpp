@@ -242,6 +242,39 @@ TEST_F(VornalkTest, PointerOnAControlShowsItsToolTip) {
         << "no tool tip over the Ground Altitude button";
 }
 
+// While the line is dragged no tool tip stands over the drag, however long the pointer moves
+// over the button and the slots; after the drop the tips come back.
+TEST_F(VornalkTest, NoToolTipWhileTheLineIsDragged) {
+    std::wstring seen;
+    const auto tipShown = [&](DWORD ms) {
+        return WaitFor(
+            [&] {
+                for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+                    if (winetest::ClassOf(w) == L"tooltips_class32" && IsWindowVisible(w)) {
+                        seen = Text(w);
+                        return true;
+                    }
+                return false;
+            },
+            ms);
+    };
+    HWND button = Control(ControlId::kCmdDragLine);
+    const POINT centre = winetest::CentreOf(button);
+    ASSERT_TRUE(winetest::GlideTo(centre, 6) && winetest::LeftDown());
+    const bool dragging = WaitFor([&] { return TextOf(ControlId::kCmdDragLine) == L"Drag SCENERY.CFG Line   >>>"; },
+                                  3000);
+    bool shown = false;
+    for (int step = 0; dragging && step < 6 && !shown; ++step) {
+        winetest::GlideTo(POINT{centre.x + (step % 2 ? 20 : -20), centre.y}, 3);
+        shown = tipShown(300);
+    }
+    ASSERT_TRUE(winetest::LeftUp());
+    ASSERT_TRUE(dragging) << "holding the line button started no drag";
+    EXPECT_FALSE(shown) << "a tool tip showed during the drag: " << testing::PrintToString(seen);
+    ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdNew)), 6));
+    EXPECT_TRUE(tipShown(5000)) << "no tool tip over the New button after the drag";
+}
+
 // A click on the unread altitude box gives a selected "0": typing replaces it.
 TEST_F(VornalkTest, TypingAfterAClickOnTheUnreadAltitudeReplacesItsZero) {
     HWND box = Control(ControlId::kTxtGndAlt);
