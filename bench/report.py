@@ -108,11 +108,19 @@ FIGURES += [
          what="load of the 999 areas padded to 10 MB with a thousand short lines each (linear in the size)",
          floor_what="reading the same bytes with one ReadFile"),
     dict(id="scenery-load-list", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
-         figure="SceneryLoad/999/Window/Reload", floor="SceneryLoad/999/Window/Floor",
-         old_floor="SceneryLoad/999/Window/FloorStream", target=20.0, limit=0.3 * S,
+         figure="SceneryLoad/999/Window/Reload", floor="SceneryLoad/999/Window/OwnerDataFloor",
+         old_floor="SceneryLoad/999/Window/FloorStream", target=2.0, limit=0.3 * S,
          per="load", what="Vornalk.exe: load of a 999-area scenery.cfg into the area table and the list view "
-         "(FS2004 button clicked with the panel open) until the list view is painted with every area (limit 0.3 s)",
-         floor_what="reading the same bytes with one ReadFile"),
+         "(FS2004 button clicked with the panel open, the list view's count changed before) until the list view "
+         "is painted with every area (limit 0.3 s)",
+         floor_what="a minimal owner-data list view of the same rows and columns: one ReadFile, one setting of "
+         "the count, one screen painted"),
+    dict(id="scenery-load-list-same", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
+         figure="SceneryLoad/999/Window/ReloadSameCount", floor="SceneryLoad/999/Window/OwnerDataFloor",
+         old_floor="SceneryLoad/999/Window/FloorStream", target=2.0, limit=0.3 * S,
+         per="load", what="the same with the count unchanged",
+         floor_what="a minimal owner-data list view of the same rows and columns: one ReadFile, one setting of "
+         "the count, one screen painted"),
     dict(id="scenery-load-window", section="Scenery file", tree="wine", program="scenery_load_window_bench_win32",
          figure="SceneryLoad/999/Window", floor="SceneryLoad/999/Window/Floor",
          old_floor="SceneryLoad/999/Window/FloorStream", target=None, limit=0.3 * S,

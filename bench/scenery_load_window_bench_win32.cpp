@@ -124,9 +124,10 @@ void Window(benchmark::State& state) {
 }
 
 // The load alone into the area table and the list view of the open panel: a click on the FS2004
-// button, which loads the file again. One area is taken out of the list view before each click, so
-// that the full count shows the new load.
-void Reload(benchmark::State& state) {
+// button, which loads the file again. With `changeCount`, one area is taken out of the list view
+// before each click, so that the load sets the count anew; without, the count stays and the click
+// returns once the load has marked the list view for painting.
+void Reload(benchmark::State& state, bool changeCount) {
     Folder folder;
     winetest::RegisteredSimulator registered(winetest::Wide(journey::kFs2004Key), folder.path.wstring());
     if (!registered.Set()) return state.SkipWithError("the FS2004 folder could not be registered");
@@ -135,16 +136,55 @@ void Reload(benchmark::State& state) {
     if (editor.ClickUntilShown(editor.open) < 0) return state.SkipWithError("the scenery panel did not open");
     for (auto _ : state) {
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(editor.list, LVM_DELETEITEM, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        if (changeCount) SendMessageTimeoutW(editor.list, LVM_DELETEITEM, 0, 0, SMTO_BLOCK, 5000, &ignored);
         const double seconds = editor.ClickUntilShown(editor.version);
         if (seconds < 0) return state.SkipWithError("the list view did not show every area again within 20 s");
         state.SetIterationTime(seconds);
     }
 }
 
+// The floor of the load into the list view: bench_owner_data_floor.exe on the same file, its Load
+// button clicked, timed as the editor's click until its list view holds every area and is painted.
+void OwnerDataFloor(benchmark::State& state) {
+    Folder folder;
+    Editor floor;
+    const std::string command = "\"" + winetest::WindowsPath(ZV_OWNER_DATA_FLOOR_EXE) + "\" \"" +
+                                winetest::WindowsPath((folder.path / "scenery.cfg").string()) + "\"";
+    if (!floor.process.Start(command)) return state.SkipWithError("the owner-data floor did not start");
+    winetest::WaitFor([&] {
+        floor.main = winetest::FindTopWindow(floor.process.Id(), [](HWND w) {
+            return !GetParent(w) && IsWindowVisible(w) && winetest::Text(w) == L"Floor";
+        });
+        if (!floor.main) return false;
+        floor.version = ChildWith(floor.main, 1, nullptr);
+        floor.list = ChildWith(floor.main, 0, WC_LISTVIEWW);
+        return floor.version && floor.list;
+    });
+    if (!floor.version) return state.SkipWithError("the owner-data floor shows no window");
+    for (auto _ : state) {
+        const double seconds = floor.ClickUntilShown(floor.version);
+        if (seconds < 0) return state.SkipWithError("the floor's list view did not show every area within 20 s");
+        state.SetIterationTime(seconds);
+    }
+}
+
 BENCHMARK(Floor)->Name("SceneryLoad/999/Window/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(OwnerDataFloor)
+    ->Name("SceneryLoad/999/Window/OwnerDataFloor")
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorStream)->Name("SceneryLoad/999/Window/FloorStream")->Unit(benchmark::kMillisecond);
 BENCHMARK(Window)->Name("SceneryLoad/999/Window")->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(Reload)->Name("SceneryLoad/999/Window/Reload")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reload, CountChanges, true)
+    ->Name("SceneryLoad/999/Window/Reload")
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reload, SameCount, false)
+    ->Name("SceneryLoad/999/Window/ReloadSameCount")
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,7 +142,7 @@ endfunction()
 function(zv_program_paths target)
     set(names Vornalk ZV_VORNALK_EXE simhost ZV_SIMHOST_EXE Zandrovelmist ZV_MODULE_DLL zprobe ZV_ZPROBE_EXE
         zv_test_server ZV_TEST_SERVER_EXE bench_floor_server ZV_FLOOR_SERVER_EXE bench_floor_watch ZV_FLOOR_WATCH_EXE
-        bench_plain_window ZV_PLAIN_WINDOW_EXE)
+        bench_plain_window ZV_PLAIN_WINDOW_EXE bench_owner_data_floor ZV_OWNER_DATA_FLOOR_EXE)
     foreach(program IN LISTS ARGN)
         if(NOT TARGET ${program})
             return()

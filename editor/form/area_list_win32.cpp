@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "editor/form/form_layout.h"
@@ -52,23 +53,63 @@ void AreaListView::Attach(HWND list, int dpi) {
     tool.uId = reinterpret_cast<UINT_PTR>(list_);
     tool.lpszText = tipText_.data();
     SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // An owner-data list view keeps only selection and focus: the drop highlight is asked for.
+    SendMessageW(list_, LVM_SETCALLBACKMASK, LVIS_DROPHILITED, 0);
 }
 
 std::wstring AreaListView::Shown(std::string_view bytes) const { return platform::Widen(codePage_.ToUtf8(bytes)); }
 
-void AreaListView::SetItemText(int item, int column, std::string_view bytes) {
-    std::wstring text = Shown(bytes);
-    LVITEMW lv{};
-    lv.iSubItem = column;
-    lv.pszText = text.data();
-    ToList(LVM_SETITEMTEXTW, WPARAM(item), reinterpret_cast<LPARAM>(&lv));
+const scenery::AreaRow* AreaListView::RowOfItem(int item, size_t* row) const {
+    if (!table_ || item < 0 || size_t(item) >= table_->Order().size()) return nullptr;
+    const size_t index = table_->Order()[size_t(item)];
+    if (index >= table_->Rows().size()) return nullptr;
+    if (row) *row = index;
+    return &table_->Rows()[index];
 }
 
-// A message of the list view's own, straight to its procedure (the window is this thread's): the
-// thousands that fill the table then do not each pass through the system's dispatch and ListProc.
-LRESULT AreaListView::ToList(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return listProc_ ? CallWindowProcW(listProc_, list_, msg, wParam, lParam)
-                     : SendMessageW(list_, msg, wParam, lParam);
+// What the list view asks of an item: its text in a column, its row index, its drop highlight.
+void AreaListView::AnswerItem(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    size_t row = 0;
+    const scenery::AreaRow* area = RowOfItem(item.iItem, &row);
+    if (item.mask & LVIF_TEXT && item.pszText && item.cchTextMax > 0) {
+        item.pszText[0] = L'\0';
+        if (area && item.iSubItem >= 0 && size_t(item.iSubItem) < scenery::kColumnCount) {
+            const std::wstring text = Shown(area->values[size_t(item.iSubItem)]);
+            const size_t n = std::min(text.size(), size_t(item.cchTextMax) - 1);
+            text.copy(item.pszText, n);
+            item.pszText[n] = L'\0';
+        }
+    }
+    if (item.mask & LVIF_PARAM) item.lParam = area ? LPARAM(row) : 0;
+    if (item.mask & LVIF_STATE) {
+        const bool lit = area && table_->DropHighlight() == row;
+        item.state = (item.state & ~UINT(LVIS_DROPHILITED)) | (lit ? LVIS_DROPHILITED : 0);
+    }
+}
+
+// The list view's search by text (a typed first letter, LVM_FINDITEM): the first item from the
+// start, wrapping when asked, whose title begins with the text, or equals it, without regard to case.
+int AreaListView::FindItem(const NMLVFINDITEMW& find) const {
+    const LVFINDINFOW& what = find.lvfi;
+    if (!table_ || !(what.flags & (LVFI_STRING | LVFI_PARTIAL)) || !what.psz) return -1;
+    const int count = int(table_->Order().size());
+    if (count == 0) return -1;
+    std::wstring wanted = what.psz;
+    CharUpperBuffW(wanted.data(), DWORD(wanted.size()));
+    const bool partial = (what.flags & LVFI_PARTIAL) != 0;
+    int start = find.iStart < 0 || find.iStart >= count ? 0 : find.iStart;
+    for (int step = 0; step < count; ++step) {
+        const int item = start + step;
+        if (item >= count && !(what.flags & LVFI_WRAP)) break;
+        const scenery::AreaRow* area = RowOfItem(item % count);
+        if (!area) continue;
+        std::wstring title = Shown(area->Title());
+        if (partial && title.size() > wanted.size()) title.resize(wanted.size());
+        CharUpperBuffW(title.data(), DWORD(title.size()));
+        if (title == wanted) return item % count;
+    }
+    return -1;
 }
 
 void AreaListView::ShowTable(const scenery::AreaTable& table) {
@@ -76,10 +117,11 @@ void AreaListView::ShowTable(const scenery::AreaTable& table) {
     table_ = &table;
     updating_ = true;
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     while (SendMessageW(list_, LVM_DELETECOLUMN, 0, 0)) {
     }
     itemOf_.assign(table.Rows().size(), -1);
+    drawnLit_ = -1;  // every item is drawn again
+    int count = 0;
     if (table.HasColumns()) {
         for (const scenery::Column& c : scenery::kColumns) {
             std::wstring header = platform::Widen(c.header);
@@ -93,23 +135,13 @@ void AreaListView::ShowTable(const scenery::AreaTable& table) {
             hidden_[size_t(c.pos)] = c.widthTwips == 0;
         }
         // The first column of a report view is always left-aligned; the rows go in the order shown.
-        int item = 0;
-        for (size_t row : table.Order()) {
-            const scenery::AreaRow& area = table.Rows()[row];
-            std::wstring title = Shown(area.Title());
-            LVITEMW lv{};
-            lv.mask = LVIF_TEXT | LVIF_PARAM;
-            lv.iItem = item;
-            lv.pszText = title.data();
-            lv.lParam = LPARAM(row);
-            const int at = int(ToList(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lv)));
-            if (at < 0) continue;
-            itemOf_[row] = at;
-            for (size_t column = 1; column < scenery::kColumnCount; ++column)
-                if (!area.values[column].empty()) SetItemText(at, int(column), area.values[column]);
-            ++item;
-        }
+        for (size_t row : table.Order())
+            if (row < itemOf_.size()) itemOf_[row] = count++;
     }
+    // The list view lays its scroll bars out again at every setting of the count: only when the
+    // count it has is another.
+    if (count != int(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)))
+        SendMessageW(list_, LVM_SETITEMCOUNT, WPARAM(count), 0);
     // A table without columns shows no header: an emptied header control may go on showing
     // the removed columns (Wine's does not paint without items).
     const LONG_PTR style = GetWindowLongPtrW(list_, GWL_STYLE);
@@ -140,11 +172,13 @@ void AreaListView::Resync() {
         SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(selected), reinterpret_cast<LPARAM>(&state));
         SendMessageW(list_, LVM_ENSUREVISIBLE, WPARAM(selected), FALSE);
     }
+    // The drop highlight is the table's, asked for by the list view: the items that show it, or
+    // showed it, are drawn again.
     const int lit = itemOf(table_->DropHighlight());
-    if (lit >= 0) {
-        LVITEMW state{};
-        state.state = state.stateMask = LVIS_DROPHILITED;
-        SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(lit), reinterpret_cast<LPARAM>(&state));
+    if (lit != drawnLit_) {
+        if (drawnLit_ >= 0) SendMessageW(list_, LVM_REDRAWITEMS, WPARAM(drawnLit_), LPARAM(drawnLit_));
+        if (lit >= 0) SendMessageW(list_, LVM_REDRAWITEMS, WPARAM(lit), LPARAM(lit));
+        drawnLit_ = lit;
     }
     updating_ = false;
 }
@@ -152,12 +186,7 @@ void AreaListView::Resync() {
 void AreaListView::ShowRow(const scenery::AreaTable& table, size_t row) {
     table_ = &table;
     if (!list_ || row >= itemOf_.size() || itemOf_[row] < 0) return;
-    const scenery::AreaRow& area = table.Rows()[row];
-    updating_ = true;
-    for (size_t column = 0; column < scenery::kColumnCount; ++column)
-        SetItemText(itemOf_[row], int(column), area.values[column]);
-    updating_ = false;
-    // Its change mark shows in the font of the whole row.
+    // Its texts come from the table as it is drawn again, its change mark in the font of the row.
     SendMessageW(list_, LVM_REDRAWITEMS, WPARAM(itemOf_[row]), LPARAM(itemOf_[row]));
 }
 
@@ -177,11 +206,8 @@ int AreaListView::RowAt(POINT client) const {
     hit.pt = client;
     const int item = int(SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (item < 0 || !(hit.flags & LVHT_ONITEM)) return -1;
-    LVITEMW lv{};
-    lv.mask = LVIF_PARAM;
-    lv.iItem = item;
-    if (!SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&lv))) return -1;
-    return int(lv.lParam);
+    size_t row = 0;
+    return RowOfItem(item, &row) ? int(row) : -1;
 }
 
 bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
@@ -192,11 +218,16 @@ bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
         result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         return true;
     }
-    // Clearing the table needs no word about each row it removes.
-    if (header.code == LVN_DELETEALLITEMS) {
-        result = TRUE;
+    // The items' texts, row index and drop highlight, and the search by text, from the table.
+    if (header.code == LVN_GETDISPINFOW) {
+        AnswerItem(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
         return true;
     }
+    if (header.code == LVN_ODFINDITEMW) {
+        result = FindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
+        return true;
+    }
+    if (header.code == LVN_ODCACHEHINT) return true;
     if (updating_) return true;
     switch (header.code) {
         case NM_CLICK: {
@@ -215,7 +246,9 @@ bool AreaListView::OnNotify(const NMHDR& header, LRESULT& result) {
             if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) || !(change.uNewState & LVIS_SELECTED) ||
                 (change.uOldState & LVIS_SELECTED))
                 return true;
-            dispatch_(Event::Click(id_, int(change.lParam)));
+            size_t row = 0;
+            if (!RowOfItem(change.iItem, &row)) return true;
+            dispatch_(Event::Click(id_, int(row)));
             Resync();
             return true;
         }

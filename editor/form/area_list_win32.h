@@ -1,10 +1,13 @@
 // The area table (lstScenCFG of the main window) in a report-view list view on Win32. Shows the
 // table's columns at their widths (a width-0 column stays hidden: the user cannot drag it open),
-// its rows in the order shown with each item carrying its row's index, the selected row, the drop highlight and
-// the tool tip; and turns the list view's clicks, keyboard selection, focus and pointer moves into
-// events naming the row by its index. A changed row (Modified "YES", a column that stays hidden)
-// is drawn in bold, through the list view's custom draw, which works for a list view that holds
-// its items and for one that asks for them alike.
+// its rows in the order shown with each item carrying its row's index, the selected row, the drop
+// highlight and the tool tip; and turns the list view's clicks, keyboard selection, focus and
+// pointer moves into events naming the row by its index. The list view holds no items of its own
+// (owner data): it asks for the texts, row index and drop highlight of the items it shows or is
+// asked about, and this answers them from the table, so that a load costs the rows on the screen
+// and not the thousands in the file; its item count is set only when it changes. A changed row (Modified "YES", a
+// column that stays hidden) is drawn in bold, through the list view's custom draw, which works for a list view that
+// holds its items and for one that asks for them alike.
 #pragma once
 
 #include <windows.h>
@@ -47,11 +50,12 @@ private:
     static LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleList(UINT msg, WPARAM wParam, LPARAM lParam);
     void Detach();
-    LRESULT ToList(UINT msg, WPARAM wParam, LPARAM lParam);
     bool HeaderChangeRefused(const NMHDR& header) const;
     int RowAt(POINT client) const;  // the row index under a point of the list view, -1 for none
     std::wstring Shown(std::string_view bytes) const;
-    void SetItemText(int item, int column, std::string_view bytes);
+    const scenery::AreaRow* RowOfItem(int item, size_t* row = nullptr) const;  // the row an item shows
+    void AnswerItem(NMLVDISPINFOW& info) const;
+    int FindItem(const NMLVFINDITEMW& find) const;
     void Resync();  // the selection and drop highlight as the table has them
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     bool ItemChanged(DWORD_PTR item) const;  // the row that list view item shows is marked "YES"
@@ -67,6 +71,7 @@ private:
     std::wstring tipText_;
     const scenery::AreaTable* table_ = nullptr;  // as last shown
     std::vector<int> itemOf_;                    // list view item of each row
+    int drawnLit_ = -1;                          // the item last drawn with the drop highlight
     bool hidden_[scenery::kColumnCount] = {};    // width-0 columns
     bool updating_ = false;  // changes the program makes raise notifications that are not the user's
     int pointerRow_ = -1;

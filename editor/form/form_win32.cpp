@@ -54,7 +54,8 @@ Made ClassFor(const ControlLayout& row, bool groupStart) {
             return {WC_EDITW, common | WS_TABSTOP | ES_AUTOHSCROLL | align | locked, WS_EX_CLIENTEDGE};
         }
         case ControlKind::kListView:
-            return {WC_LISTVIEWW, common | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+            // Owner data: the list view asks for the texts of the rows it shows (AreaListView).
+            return {WC_LISTVIEWW, common | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
                     WS_EX_CLIENTEDGE};
     }
     return {WC_STATICW, common, 0};

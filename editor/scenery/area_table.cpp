@@ -2,6 +2,7 @@
 #include "editor/scenery/area_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +86,13 @@ size_t AreaTable::AddRow(std::string section, std::string title) {
 }
 
 std::optional<size_t> AreaTable::Find(std::string_view section) const {
+    // A load adds the rows in section order from Area.001: the row of Area.nnn is row nnn - 1, looked
+    // at first, so that finding every row of a load is not a search of the table for each.
+    if (section.size() == 8 && section.substr(0, 5) == "Area." && std::isdigit(uint8_t(section[5])) &&
+        std::isdigit(uint8_t(section[6])) && std::isdigit(uint8_t(section[7]))) {
+        const size_t n = size_t(section[5] - '0') * 100 + size_t(section[6] - '0') * 10 + size_t(section[7] - '0');
+        if (n >= 1 && n <= rows_.size() && rows_[n - 1].section == section) return n - 1;
+    }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].section == section) return i;
     return std::nullopt;

@@ -316,6 +316,23 @@ TEST_F(SceneryWindowTest, VersionButtonsTableRowsAndSlots) {
     EXPECT_EQ(list.Column(kTitle), (std::vector<std::wstring>{L"Seattle", L"Default Scenery"}));
 }
 
+// The table answers the list view's search by a typed first letter as a list view of its own
+// items does: the next row whose Title begins with it, from the top again after the last.
+TEST_F(SceneryWindowTest, ATypedLetterSelectsTheNextRowWhoseTitleBeginsWithIt) {
+    OpenPanel();
+    winetest::RemoteListView list = List();
+    ASSERT_EQ(list.Count(), 4);
+    ClickRow(0);
+    ASSERT_TRUE(winetest::WaitForFocus(list.Hwnd()));
+    for (const auto& [key, item] : std::vector<std::pair<WORD, int>>{{'S', 2}, {'D', 3}, {'I', 1}, {'Z', 0}}) {
+        Sleep(1100);  // a pause, so that each letter starts a new search
+        ASSERT_TRUE(winetest::PressKey(key));
+        EXPECT_TRUE(WaitFor([&] { return list.Selected() == item; }, 5000)) << "key " << char(key);
+        EXPECT_TRUE(WaitFor([&] { return list.State(item, LVIS_DROPHILITED) != 0; }, 5000)) << "key " << char(key);
+    }
+    EXPECT_EQ(Slots()[0], L"1400,N47 28.00,E8 32.00,N47 28.00,E8 34.00,N47 26.00,E8 34.00,N47 26.00,E8 32.00");
+}
+
 // Near the right edge of the screen, opening the panel moves the window left as it widens: the
 // whole window stays inside the work area of its monitor, the panel's buttons within reach.
 TEST_F(SceneryWindowTest, PanelOpenedNearTheScreensRightEdgeKeepsTheWindowInsideTheWorkArea) {
