@@ -41,6 +41,31 @@ std::string FileProblem(const SceneryRead& read) {
 
 }  // namespace
 
+std::string NormalizedFolder(std::string_view folder) {
+    std::string out;
+    out.reserve(folder.size());
+    size_t i = 0;
+    // "\\?\" and "\\.\" prefixes, and the two separators that open a network path, stay.
+    if (folder.size() >= 4 && (folder[0] == '\\' || folder[0] == '/') && (folder[1] == '\\' || folder[1] == '/') &&
+        (folder[2] == '?' || folder[2] == '.') && (folder[3] == '\\' || folder[3] == '/')) {
+        out.append("\\\\").push_back(folder[2]);
+        out.push_back('\\');
+        i = 4;
+    } else if (folder.size() >= 2 && (folder[0] == '\\' || folder[0] == '/') &&
+               (folder[1] == '\\' || folder[1] == '/')) {
+        out = "\\\\";
+        i = 2;
+    }
+    const size_t kept = out.size();
+    for (; i < folder.size(); ++i) {
+        const char c = folder[i] == '/' ? '\\' : folder[i];
+        if (c == '\\' && (out.size() == kept ? kept > 0 : out.back() == '\\')) continue;
+        out.push_back(c);
+    }
+    while (out.size() > kept && out.back() == '\\') out.pop_back();
+    return out;
+}
+
 PanelController::PanelController(platform::Registry& registry, FileBytesSource& files, platform::Dialogs& dialogs,
                                  SceneryView& view)
     : registry_(registry), files_(files), dialogs_(dialogs), view_(view) {}
@@ -66,7 +91,7 @@ void PanelController::InitializeRight() {
 void PanelController::LocateSimulatorFolders() {
     for (const SimulatorVersion& v : kVersions) {
         std::string& folder = folders_[size_t(v.version - kVersions[0].version)];
-        folder = registry_.ReadMachineString(v.registryKey, kExePathValue).value_or(std::string());
+        folder = NormalizedFolder(registry_.ReadMachineString(v.registryKey, kExePathValue).value_or(std::string()));
         if (folder.empty()) continue;
         // Only what the test needs: no index of the file is built, and nothing here can end
         // the program. A file that is there but no text of a scenery.cfg is told when the panel

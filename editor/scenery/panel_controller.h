@@ -44,6 +44,11 @@ constexpr bool VersionsInOrder() {
 static_assert(VersionsInOrder(), "kVersions: 7, 8, 9 in rising order, button index = 9 - version");
 
 inline constexpr std::string_view kExePathValue = "EXE Path";
+
+// A folder text as every use of it needs it: "/" as "\", no doubled separators (a leading "\\" of
+// a network or "\\?\" path stays), no trailing separator ("C:\FS9\" gives "C:\FS9", "C:\"
+// gives "C:"), so that folder + "\scenery.cfg" is one path in the short and in the long form.
+std::string NormalizedFolder(std::string_view folder);
 inline constexpr std::string_view kSceneryCfgName = "\\scenery.cfg";
 
 inline constexpr std::string_view kWarningTitle = "Warning";

@@ -170,3 +170,41 @@ TEST_F(VersionClickTest, SwitchOntoABadFileLeavesNoOtherVersionsAreasToSave) {
 
 }  // namespace
 }  // namespace scenery_test
+
+namespace scenery_test {
+namespace {
+
+TEST(NormalizedFolder, OneSeparatorBetweenPartsAndNoneAtTheEnd) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\FS9", "C:\\FS9"},
+        {"C:\\FS9\\", "C:\\FS9"},
+        {"C:\\FS9\\\\", "C:\\FS9"},
+        {"C:\\\\Games\\\\\\FS9", "C:\\Games\\FS9"},
+        {"C:/Games//FS9/", "C:\\Games\\FS9"},
+        {"C:\\", "C:"},
+        {"\\\\server\\share\\FS9\\", "\\\\server\\share\\FS9"},
+        {"\\\\\\server\\\\share", "\\\\server\\share"},
+        {"\\\\?\\C:\\FS9\\\\", "\\\\?\\C:\\FS9"},
+        {"\\FS9\\", "\\FS9"},
+        {"", ""},
+    };
+    for (const auto& [text, folder] : cases) EXPECT_EQ(scenery::NormalizedFolder(text), folder) << text;
+}
+
+// An "EXE Path" that ends in a backslash, long or short, names the same scenery.cfg as without it.
+TEST_F(PanelTest, AnExePathEndingInABackslashIsTheFolderWithoutIt) {
+    const std::string longFolder = "C:\\" + std::string(120, 'a') + "\\" + std::string(150, 'b');
+    ASSERT_GE(longFolder.size(), 260u);
+    for (const std::string& folder : {std::string("C:\\FS9"), longFolder}) {
+        files = platform::FakeFileSystem();
+        files.PutFile(folder + "\\scenery.cfg", kGood);
+        registry.Set(Key(9), "EXE Path", folder + "\\");
+        panel.LocateSimulatorFolders();
+        EXPECT_EQ(panel.FSPath2004(), folder);
+        EXPECT_TRUE(panel.VersionButton(0).enabled) << folder.size();
+        EXPECT_EQ(files.calls().front().path, folder + "\\scenery.cfg");
+    }
+}
+
+}  // namespace
+}  // namespace scenery_test
