@@ -101,6 +101,10 @@ public:
     // there, has no read-only attribute and opens with the access a replacement needs (no other
     // program holds it open without letting it be replaced, and the folder lets it go).
     virtual FileStatus CheckReplaceable(std::string_view path) = 0;
+
+    // The file that `path` names in the end: where `path` is a symbolic link, the file it points
+    // to; otherwise `path` itself. Systems without file links give `path`.
+    virtual FileStatus FinalPath(std::string_view path, std::string& final) = 0;
 };
 
 }  // namespace platform

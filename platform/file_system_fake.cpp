@@ -163,7 +163,7 @@ FileStatus FakeFileSystem::Exists(std::string_view path, bool& exists) {
     exists = false;
     if (auto fault = InjectedFault(Op::kExists)) return Record(Op::kExists, path, {}, std::move(*fault));
     const std::string key = Key(path);
-    exists = files_.contains(key) || folders_.contains(key);
+    exists = files_.contains(key) || folders_.contains(key) || links_.contains(key);
     return Record(Op::kExists, path, {}, FileStatus::Ok());
 }
 
@@ -171,7 +171,7 @@ FileStatus FakeFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     bytes.clear();
     if (auto fault = InjectedFault(Op::kReadAll)) return Record(Op::kReadAll, path, {}, std::move(*fault));
     if (FileStatus s = Check(path, false); !s.ok()) return Record(Op::kReadAll, path, {}, std::move(s));
-    const auto it = files_.find(Key(path));
+    const auto it = files_.find(Resolved(path));
     if (it == files_.end()) return Record(Op::kReadAll, path, {}, Error(FileErrorKind::kNotFound));
     bytes = it->second.bytes;
     return Record(Op::kReadAll, path, {}, FileStatus::Ok());
@@ -181,7 +181,7 @@ FileStatus FakeFileSystem::Size(std::string_view path, uint64_t& size) {
     size = 0;
     if (auto fault = InjectedFault(Op::kSize)) return Record(Op::kSize, path, {}, std::move(*fault));
     if (FileStatus s = Check(path, false); !s.ok()) return Record(Op::kSize, path, {}, std::move(s));
-    const auto it = files_.find(Key(path));
+    const auto it = files_.find(Resolved(path));
     if (it == files_.end()) return Record(Op::kSize, path, {}, Error(FileErrorKind::kNotFound));
     size = it->second.bytes.size();
     return Record(Op::kSize, path, {}, FileStatus::Ok());
@@ -216,6 +216,7 @@ FileStatus FakeFileSystem::Replace(std::string_view source, std::string_view tar
     if (!files_.contains(from)) return Record(Op::kReplace, source, target, Error(FileErrorKind::kNotFound));
     if (FileStatus s = Check(target, true); !s.ok()) return Record(Op::kReplace, source, target, std::move(s));
     if (from == to) return Record(Op::kReplace, source, target, FileStatus::Ok());
+    links_.erase(to);  // a rename onto a link's name replaces the link itself
     Entry moved = std::move(files_[from]);
     files_.erase(from);
     if (const auto old = files_.find(to); old != files_.end()) {
@@ -257,8 +258,27 @@ FileStatus FakeFileSystem::CheckReplaceable(std::string_view path) {
     if (auto fault = InjectedFault(Op::kCheckReplaceable))
         return Record(Op::kCheckReplaceable, path, {}, std::move(*fault));
     if (FileStatus s = Check(path, true); !s.ok()) return Record(Op::kCheckReplaceable, path, {}, std::move(s));
-    if (!files_.contains(Key(path))) return Record(Op::kCheckReplaceable, path, {}, Error(FileErrorKind::kNotFound));
+    if (!files_.contains(Resolved(path)))
+        return Record(Op::kCheckReplaceable, path, {}, Error(FileErrorKind::kNotFound));
     return Record(Op::kCheckReplaceable, path, {}, FileStatus::Ok());
+}
+
+void FakeFileSystem::SetLink(std::string_view link, std::string_view target) {
+    AddFolder(FolderKey(link));
+    files_.erase(Key(link));
+    links_[Key(link)] = std::string(target);
+}
+
+std::string FakeFileSystem::Resolved(std::string_view path) const {
+    const auto link = links_.find(Key(path));
+    return link == links_.end() ? Key(path) : Key(link->second);
+}
+
+FileStatus FakeFileSystem::FinalPath(std::string_view path, std::string& final) {
+    final = std::string(path);
+    if (auto fault = InjectedFault(Op::kFinalPath)) return Record(Op::kFinalPath, path, {}, std::move(*fault));
+    if (const auto link = links_.find(Key(path)); link != links_.end()) final = link->second;
+    return Record(Op::kFinalPath, path, {}, FileStatus::Ok());
 }
 
 }  // namespace platform

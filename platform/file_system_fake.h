@@ -27,6 +27,7 @@ public:
         kRename,
         kCheckReplaceable,
         kSize,
+        kFinalPath,
         kCount
     };
     struct Call {
@@ -45,6 +46,12 @@ public:
     FileStatus Remove(std::string_view path) override;
     FileStatus Rename(std::string_view source, std::string_view target) override;
     FileStatus CheckReplaceable(std::string_view path) override;
+    FileStatus FinalPath(std::string_view path, std::string& final) override;
+
+    // Makes `link` a symbolic link to `target`: reads go to the target; a replacement of the
+    // link's own name puts a plain file in the place of the link, as a rename does.
+    void SetLink(std::string_view link, std::string_view target);
+    bool IsLink(std::string_view path) const { return links_.contains(Key(path)); }
 
     // The folder and every folder above it.
     void AddFolder(std::string_view path);
@@ -95,7 +102,10 @@ private:
     void Store(std::string_view path, std::string bytes);
     void Erase(const std::string& key);
 
+    std::string Resolved(std::string_view path) const;  // the key of the file a read of `path` reaches
+
     std::map<std::string, Entry> files_;
+    std::map<std::string, std::string> links_;  // link key -> target path
     std::set<std::string> folders_;
     std::set<std::string> protected_;
     std::map<size_t, FileErrorKind> failAt_;  // by absolute call number

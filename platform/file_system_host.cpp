@@ -222,4 +222,16 @@ FileStatus HostFileSystem::Size(std::string_view path, uint64_t& size) {
     return FileStatus::Ok();
 }
 
+FileStatus HostFileSystem::FinalPath(std::string_view path, std::string& final) {
+    final = std::string(path);
+    const fs::path p = HostPath(path);
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) return FileStatus::Ok();
+    const fs::path target = fs::canonical(p, ec);
+    if (ec) return FromError(ec, p);
+    const std::u8string u8 = target.u8string();
+    final.assign(u8.begin(), u8.end());
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

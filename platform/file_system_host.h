@@ -24,6 +24,7 @@ public:
     // taken, so nothing is replaced.
     FileStatus Rename(std::string_view source, std::string_view target) override;
     FileStatus CheckReplaceable(std::string_view path) override;
+    FileStatus FinalPath(std::string_view path, std::string& final) override;
 
     // The host path that `path` names: the existing file or folder of that name in any letter
     // case, else the path as written.

@@ -226,4 +226,37 @@ FileStatus Win32FileSystem::Size(std::string_view path, uint64_t& size) {
     return FileStatus::Ok();
 }
 
+FileStatus Win32FileSystem::FinalPath(std::string_view path, std::string& final) {
+    final = std::string(path);
+    using GetFinalPath = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const GetFinalPath getFinalPath = [] {
+        HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+        return kernel32 ? reinterpret_cast<GetFinalPath>(
+                              reinterpret_cast<void*>(GetProcAddress(kernel32, "GetFinalPathNameByHandleW")))
+                        : nullptr;
+    }();
+    if (!getFinalPath) return FileStatus::Ok();
+    const std::wstring wide = WidePath(path);
+    FileHandle file(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return LastError(wide);
+    std::wstring resolved(32768, L'\0');
+    const DWORD n = getFinalPath(file.Get(), resolved.data(), DWORD(resolved.size()), 0);  // normalised, DOS name
+    if (n == 0 || n >= resolved.size()) return FileStatus::Ok();
+    resolved.resize(n);
+    if (resolved.starts_with(L"\\\\?\\UNC\\"))
+        resolved.replace(0, 8, L"\\\\");
+    else if (resolved.starts_with(L"\\\\?\\"))
+        resolved.erase(0, 4);
+    const std::wstring given = wide.starts_with(L"\\\\?\\") ? wide.substr(4) : wide;
+    // The same name in other letters is no link (a name outside ASCII that differs only in case
+    // is taken as the other file's name, which is the same file).
+    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    if (std::equal(resolved.begin(), resolved.end(), given.begin(), given.end(),
+                   [&](wchar_t a, wchar_t b) { return fold(a) == fold(b); }))
+        return FileStatus::Ok();
+    final = Narrow(resolved);
+    return FileStatus::Ok();
+}
+
 }  // namespace platform

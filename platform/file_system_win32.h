@@ -30,6 +30,9 @@ public:
     // The read-only attribute, then an opening for deletion with every kind of sharing allowed:
     // what MoveFileExW needs of the file it replaces.
     FileStatus CheckReplaceable(std::string_view path) override;
+    // GetFinalPathNameByHandleW, looked up at run time (Windows Vista on; Windows XP has no file
+    // links and gives `path`). A final path that differs from `path` only in letter case is `path`.
+    FileStatus FinalPath(std::string_view path, std::string& final) override;
 
     // The UTF-16 path the W functions are given for `path`.
     static std::wstring WidePath(std::string_view path);

@@ -178,19 +178,29 @@ SceneryFileSaver::Result SceneryFileSaver::CmdSave(bool cfgModified, const SaveF
 
 bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]] int version,
                                        std::span<const SaveRow> rows, const FileDigest& loaded) {
-    const std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
+    const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
+    std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
     try {
-        return Save(folder, rows, loaded);
+        // A scenery.cfg that is a link: the file it points to is the one replaced, through a
+        // temporary file beside it, and the link stays. Backups stay beside the link.
+        std::string target;
+        if (FileStatus s = files_.FinalPath(scenery, target); !s.ok())
+            return Fail(SaveStep::kReadScenery, scenery, scenery, s);
+        if (target != scenery) {
+            const size_t slash = target.find_last_of("\\/");
+            temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash)) +
+                        std::string(kTemporaryFileName);
+        }
+        return Save(folder, scenery, target, temporary, rows, loaded);
     } catch (const std::bad_alloc&) {
         // Nothing has replaced scenery.cfg: the failure came before the last step or in it.
         files_.Remove(temporary);
-        const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
         return Fail(SaveStep::kMemory, scenery, scenery, OutOfMemory());
     }
 }
 
-bool SceneryFileSaver::Prepare(const std::string& scenery, std::span<const SaveRow> rows, const FileDigest& loaded,
-                               std::string& bytes) {
+bool SceneryFileSaver::Prepare(const std::string& scenery, const std::string& target, std::span<const SaveRow> rows,
+                               const FileDigest& loaded, std::string& bytes) {
     if (FileStatus s = files_.ReadAll(scenery, bytes); !s.ok())
         return Fail(SaveStep::kReadScenery, scenery, scenery, s);
     if (DigestOf(bytes) != loaded) {
@@ -206,18 +216,16 @@ bool SceneryFileSaver::Prepare(const std::string& scenery, std::span<const SaveR
             if (row.modified == "YES" && ReadAreaSnapshot(now, row.section) != row.loaded) changed.push_back(&row);
         if (!changed.empty()) return ChangedOutside(scenery, {}, changed);
     }
-    if (FileStatus s = files_.CheckReplaceable(scenery); !s.ok())
-        return Fail(SaveStep::kCheckScenery, scenery, scenery, s);
+    if (FileStatus s = files_.CheckReplaceable(target); !s.ok())
+        return Fail(SaveStep::kCheckScenery, target, scenery, s);
     return true;
 }
 
-bool SceneryFileSaver::Save(std::string_view folder, std::span<const SaveRow> rows, const FileDigest& loaded) {
-    const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
-    const std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
-
+bool SceneryFileSaver::Save(std::string_view folder, const std::string& scenery, const std::string& target,
+                            const std::string& temporary, std::span<const SaveRow> rows, const FileDigest& loaded) {
     // A save that cannot succeed makes no backup: the checks come first.
     std::string old;
-    if (!Prepare(scenery, rows, loaded, old)) return false;
+    if (!Prepare(scenery, target, rows, loaded, old)) return false;
 
     // The first name not taken; backups that are there are never touched.
     std::string backup;
@@ -233,7 +241,7 @@ bool SceneryFileSaver::Save(std::string_view folder, std::span<const SaveRow> ro
     }
     dialogs_.Notify("Old SCENERY.CFG will be renamed in " + backup, kSaveTitle);
     // The notice may have stood for a while: the file as it is now, checked again.
-    if (!Prepare(scenery, rows, loaded, old)) return false;
+    if (!Prepare(scenery, target, rows, loaded, old)) return false;
 
     // The backup: a complete copy under the temporary name first, then its own name. A kill at any
     // moment leaves at most a stray temporary file, never a partial backup.
@@ -257,8 +265,8 @@ bool SceneryFileSaver::Save(std::string_view folder, std::span<const SaveRow> ro
     const std::string saved = SavedBytes(std::move(old), rows);
     if (FileStatus s = files_.WriteAll(temporary, saved, platform::FileSystem::Create::kReplace); !s.ok())
         return dropTemporary(SaveStep::kWriteTemporary, temporary, s);
-    if (FileStatus s = files_.Replace(temporary, scenery); !s.ok())
-        return dropTemporary(SaveStep::kReplaceScenery, scenery, s);
+    if (FileStatus s = files_.Replace(temporary, target); !s.ok())
+        return dropTemporary(SaveStep::kReplaceScenery, target, s);
     return true;
 }
 

@@ -130,11 +130,14 @@ public:
     bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows, const FileDigest& loaded);
 
 private:
-    bool Save(std::string_view folder, std::span<const SaveRow> rows, const FileDigest& loaded);
+    // `scenery` is folder + "\SCENERY.CFG", `target` the file it names in the end (itself, or
+    // the file a link points to), `temporary` the temporary file beside `target`.
+    bool Save(std::string_view folder, const std::string& scenery, const std::string& target,
+              const std::string& temporary, std::span<const SaveRow> rows, const FileDigest& loaded);
     // Reads scenery.cfg into `bytes` and checks that the save may go ahead: the edits still fit
-    // the file, and the file can be replaced. False when a notice has said why not.
-    bool Prepare(const std::string& scenery, std::span<const SaveRow> rows, const FileDigest& loaded,
-                 std::string& bytes);
+    // the file, and `target` can be replaced. False when a notice has said why not.
+    bool Prepare(const std::string& scenery, const std::string& target, std::span<const SaveRow> rows,
+                 const FileDigest& loaded, std::string& bytes);
     bool ChangedOutside(const std::string& scenery, std::string_view notScenery,
                         const std::vector<const SaveRow*>& changed);
     bool Fail(SaveStep step, std::string_view file, std::string_view sceneryPath, const platform::FileStatus& status,

@@ -414,6 +414,21 @@ TEST_F(SaverTest, ABackupNameOnlyEverHoldsACompleteCopy) {
         << FailureNotices()[0];
 }
 
+// A scenery.cfg that is a symbolic link: the file it points to gets the new contents, through a
+// temporary file beside it, and the link stays; the backup is made beside the link.
+TEST_F(SaverTest, ALinkedSceneryCfgStaysALink) {
+    const std::string shared = "D:\\Shared\\scenery.cfg";
+    files_ = FakeFileSystem();
+    files_.PutFile(shared, kOriginal);
+    files_.SetLink(kScenery, shared);
+    ASSERT_EQ(Save(EditedRows(), kOriginal).outcome, SaveOutcome::kSaved);
+    EXPECT_TRUE(files_.IsLink(kScenery));
+    EXPECT_EQ(files_.File(shared), kExpected);
+    EXPECT_EQ(files_.File(kFirstBackup), kOriginal);
+    EXPECT_EQ(files_.FilesIn("D:\\Shared"), std::vector<std::string>{"scenery.cfg"});
+    EXPECT_EQ(files_.FilesIn(kFolder), std::vector<std::string>{"SCENERY_Vornalk.CFG"});
+}
+
 TEST(SavedBytes, LineRules) {
     struct Case {
         const char* name;
@@ -587,13 +602,13 @@ TEST_F(SaverTest, BackupIsCompleteBeforeTheNewContentsAreWritten) {
     // Read and checked before the backup name is announced and again after; the backup copy
     // complete under the temporary name before it gets its own.
     const std::vector<std::pair<Op, std::string>> expected = {
-        {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery}, {Op::kExists, kFirstBackup},
-        {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery}, {Op::kWriteAll, kTemporary},
-        {Op::kReadAll, kTemporary}, {Op::kRename, kTemporary},         {Op::kWriteAll, kTemporary},
-        {Op::kReplace, kTemporary},
+        {Op::kFinalPath, kScenery},  {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery},
+        {Op::kExists, kFirstBackup}, {Op::kReadAll, kScenery},   {Op::kCheckReplaceable, kScenery},
+        {Op::kWriteAll, kTemporary}, {Op::kReadAll, kTemporary}, {Op::kRename, kTemporary},
+        {Op::kWriteAll, kTemporary}, {Op::kReplace, kTemporary},
     };
     EXPECT_EQ(sequence, expected);
-    EXPECT_EQ(files_.calls()[7].target, kFirstBackup);
+    EXPECT_EQ(files_.calls()[8].target, kFirstBackup);
     EXPECT_EQ(files_.calls().back().target, kScenery);
 }
 
