@@ -11,11 +11,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win32
 
 started_xvfb=""
-started_wine=""
+# The prefix whose Wine server is this script's: ensure_wine found none running for it.
+own_wine_prefix=""
 
 cleanup() {
-    if [ -n "$started_wine" ]; then
-        wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$own_wine_prefix" ]; then
+        # That prefix's server and the programs still running in it; never another prefix's.
+        WINEPREFIX="$own_wine_prefix" wineserver -k >/dev/null 2>&1 || true
     fi
     if [ -n "$started_xvfb" ]; then
         kill "$started_xvfb" >/dev/null 2>&1 || true
@@ -66,12 +68,24 @@ ensure_display() {
     return 1
 }
 
-# Creates the Wine prefix on first use (10-30 s) and starts its server.
+# Creates the Wine prefix on first use (10-30 s) and starts its server. The server is this
+# script's, and cleanup stops it, only when none was running for the prefix: one that was is
+# someone else's (another script's, or programs the user started) and stays.
 ensure_wine() {
-    started_wine=1
+    prepare_prefix || return 1
+    # Starts the server unless one is running (then it answers 2); it ends by itself a few seconds
+    # after its last program, and the next program starts it again.
+    if wineserver </dev/null >/dev/null 2>&1; then
+        own_wine_prefix="$WINEPREFIX"
+    fi
+}
+
+# The Wine prefix WINEPREFIX as every script uses it, made when missing; cmake/wine-run makes the
+# template of the tests' prefixes with it too.
+prepare_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix in $WINEPREFIX ..."
-        wineboot -i >/dev/null 2>&1 || true
+        wineboot -i </dev/null >/dev/null 2>&1 || true
         wineserver -w || true
     fi
     install_caption_font
