@@ -85,7 +85,8 @@ endfunction()
 
 # zv_gtest(<name> SOURCES <files>... [DEPS <targets>...])
 # One test executable, with the helpers that tests share (tests/support); in the win32 tree CTest
-# runs it under Wine.
+# runs it under Wine, on a display and in a Wine prefix of its own (cmake/wine-run), beside the
+# other tests.
 function(zv_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -174,4 +175,18 @@ function(zv_split_debug_info target)
                 $<TARGET_FILE:${target}>
         WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
         VERBATIM)
+endfunction()
+
+# zv_wine_test(<name> COMMAND <command> [<argument>...])
+# A test that is a script starting Windows programs under Wine. (Test programs of the win32 tree
+# need nothing of the kind: CTest starts each through the toolchain's emulator, cmake/wine-run.)
+# In the win32 tree the script runs through `wine-run --command`: on an X display, in a Wine prefix
+# and with a Wine server of its own, so it can run beside any other test. Elsewhere it runs as it is.
+function(zv_wine_test name)
+    cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+    set(launcher)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        set(launcher ${CMAKE_CROSSCOMPILING_EMULATOR} --command)
+    endif()
+    add_test(NAME ${name} COMMAND ${launcher} ${ARG_COMMAND})
 endfunction()
