@@ -177,6 +177,13 @@ function(zv_split_debug_info target)
         VERBATIM)
 endfunction()
 
+# Test properties for the tests of a win32 tree that scripts/test runs side by side (it gives CTest
+# the resource "quiet_machine", 100 slots): a test that drives the real pointer and keyboard takes one
+# slot, and waits for a test that keeps processors busy (the hostile run), which takes them all; the
+# busy one overlaps every other test. Plain `ctest` runs without resources and ignores both.
+set(ZV_DRIVES_POINTER RESOURCE_GROUPS quiet_machine:1)
+set(ZV_LOADS_MACHINE RESOURCE_GROUPS quiet_machine:100)
+
 # zv_wine_test(<name> COMMAND <command> [<argument>...])
 # A test that is a script starting Windows programs under Wine. (Test programs of the win32 tree
 # need nothing of the kind: CTest starts each through the toolchain's emulator, cmake/wine-run.)
