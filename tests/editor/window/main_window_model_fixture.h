@@ -1,19 +1,27 @@
-// A started main window model over recording dialogs, a recording timer and a reader that returns
-// what the test puts into it.
+// A started main window model over recording dialogs, a recording timer, a reader that returns
+// what the test puts into it, and the window's real scenery side over a fake registry and fake
+// files (no simulator installed until a test installs one).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "editor/readings/coordinate.h"
 #include "editor/readings/position_reader.h"
+#include "editor/scenery/scenery_ports.h"
+#include "editor/scenery/scenery_saver.h"
 #include "editor/window/main_window_layout.h"
 #include "editor/window/main_window_model.h"
+#include "editor/window/main_window_scenery_panel_port.h"
+#include "platform/code_page.h"
 #include "platform/dialogs_fake.h"
+#include "platform/file_system_fake.h"
+#include "platform/registry_fake.h"
 #include "platform/timer_fake.h"
-#include "tests/editor/window/main_window_basic_scenery_port.h"
 
 namespace platform {
 inline void PrintTo(const FakeDialogs::Shown& s, std::ostream* os) {
@@ -44,11 +52,68 @@ private:
     }
 };
 
-// `Port` is the scenery side the model is built with.
-template <typename Port = BasicSceneryPort>
+// What the scenery side asks of the real window, recorded.
+struct RecordingWindow : SceneryWindow {
+    void ShowTable(const scenery::AreaTable& table) override { tables.push_back(table.Rows().size()); }
+    void ShowSelection(const scenery::AreaTable& table) override { selections.push_back(table.Selected()); }
+    void ShowRow(const scenery::AreaTable&, size_t row) override { rows.push_back(row); }
+    void ShowToolTip(std::string_view title) override { tips.emplace_back(title); }
+    void Focus(ControlId id) override { focus.push_back(id); }
+    void OpenAltitudeEditor(std::string_view slotText) override { editors.emplace_back(slotText); }
+
+    std::vector<size_t> tables;  // row counts
+    std::vector<std::optional<size_t>> selections;
+    std::vector<size_t> rows;
+    std::vector<std::string> tips;
+    std::vector<ControlId> focus;
+    std::vector<std::string> editors;
+};
+
+// The scenery side as the program builds it, over fakes.
+struct ScenerySide {
+    ScenerySide(ControlStore& controls, platform::Dialogs& dialogs)
+        : saver(files, dialogs), port(controls, registry, bytes, dialogs, saver, codePage, window) {}
+
+    platform::FakeRegistry registry;
+    platform::FakeFileSystem files;
+    scenery::FileSystemBytes bytes{files};
+    scenery::SceneryFileSaver saver;
+    platform::Latin1CodePage codePage;
+    RecordingWindow window;
+    SceneryPanelPort port;
+};
+
+// Passes every call on to the real scenery side; a test derives from it to see the calls.
+class ForwardingPort : public SceneryPort {
+public:
+    explicit ForwardingPort(SceneryPort& real) : real_(real) {}
+    void ResetPanel() override { real_.ResetPanel(); }
+    void AfterStart() override { real_.AfterStart(); }
+    void Handle(const Event& event) override { real_.Handle(event); }
+    void DropLine(ControlId target, std::string_view line) override { real_.DropLine(target, line); }
+    bool ClosePanel() override { return real_.ClosePanel(); }
+
+private:
+    SceneryPort& real_;
+};
+
+// `Port` stands between the model and the real scenery side.
+template <typename Port = ForwardingPort>
 class ModelTestWith : public ::testing::Test {
 protected:
-    ModelTestWith() { model.Start(); }
+    ModelTestWith() {
+        model.Start();
+        scenery.AfterStart();
+    }
+
+    const scenery::PanelController& Panel() const { return side.port.Panel(); }
+
+    // FS2004 installed in C:\FS9 with `cfg` as its scenery.cfg, found as at start-up.
+    void Install(const std::string& cfg) {
+        side.registry.Set(scenery::kVersions[2].registryKey, "EXE Path", "C:\\FS9");
+        side.files.PutFile("C:\\FS9\\scenery.cfg", cfg);
+        scenery.AfterStart();
+    }
 
     using Shown = platform::FakeDialogs::Shown;
     using Kind = platform::FakeDialogs::Kind;
@@ -98,7 +163,8 @@ protected:
     platform::FakeTimer timer;
     FakeReader reader;
     ControlStore controls{kLayout};
-    Port scenery{controls, dialogs};
+    ScenerySide side{controls, dialogs};
+    Port scenery{side.port};
     MainWindowModel model{controls, dialogs, timer, reader, scenery};
 };
 

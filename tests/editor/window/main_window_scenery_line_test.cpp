@@ -209,14 +209,17 @@ TEST_F(SceneryLineTest, PressDuringADragEndsIt) {
 }
 
 // Records what reaches the scenery side.
-class RecordingPort : public BasicSceneryPort {
+class RecordingPort : public ForwardingPort {
 public:
-    using BasicSceneryPort::BasicSceneryPort;
+    using ForwardingPort::ForwardingPort;
     void Handle(const Event& e) override {
         if (e.kind == EventKind::kDragOver) overs.push_back({e.control, e.source});
-        BasicSceneryPort::Handle(e);
+        ForwardingPort::Handle(e);
     }
-    void DropLine(ControlId target, std::string_view line) override { drops.push_back({target, std::string(line)}); }
+    void DropLine(ControlId target, std::string_view line) override {
+        drops.push_back({target, std::string(line)});
+        ForwardingPort::DropLine(target, line);
+    }
     std::vector<std::pair<form::ControlId, form::ControlId>> overs;
     std::vector<std::pair<ControlId, std::string>> drops;
 };

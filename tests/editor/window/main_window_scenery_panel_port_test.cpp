@@ -20,22 +20,6 @@
 namespace window::test {
 namespace {
 
-struct RecordingWindow : SceneryWindow {
-    void ShowTable(const scenery::AreaTable& table) override { tables.push_back(table.Rows().size()); }
-    void ShowSelection(const scenery::AreaTable& table) override { selections.push_back(table.Selected()); }
-    void ShowRow(const scenery::AreaTable&, size_t row) override { rows.push_back(row); }
-    void ShowToolTip(std::string_view title) override { tips.emplace_back(title); }
-    void Focus(ControlId id) override { focus.push_back(id); }
-    void OpenAltitudeEditor(std::string_view slotText) override { editors.emplace_back(slotText); }
-
-    std::vector<size_t> tables;  // row counts
-    std::vector<std::optional<size_t>> selections;
-    std::vector<size_t> rows;
-    std::vector<std::string> tips;
-    std::vector<ControlId> focus;
-    std::vector<std::string> editors;
-};
-
 constexpr char kFlatten[] = "1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94";
 constexpr char kLine[] = "Flatten.0=1600,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94";
 

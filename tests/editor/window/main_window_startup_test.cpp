@@ -4,7 +4,30 @@
 namespace window::test {
 namespace {
 
-using StartupTest = ModelTest;
+// FS2004's scenery.cfg: one area whose Flatten.0 is set.
+const std::string kCfg =
+    "[General]\r\nTitle=FS Scenery\r\n\r\n[Area.001]\r\nTitle=Field\r\nLayer=1\r\nActive=TRUE\r\n"
+    "Flatten.0=1500,N47 12.34,E11 32.94,N47 12.34,E11 36.00,N47 6.00,E11 36.00,N47 6.00,E11 32.94\r\n";
+
+class StartupTest : public ModelTest {
+protected:
+    // The scenery panel open on kCfg, with an unsaved edit (Flatten.0 deleted) when `modified`.
+    void OpenPanel(bool modified) {
+        if (Panel().FSVersion() == 0) Install(kCfg);
+        if (Panel().CfgModified()) dialogs.QueueAnswers({true});
+        if (Panel().PanelOpen()) Click(ControlId::kCmdCFGOff);
+        Click(ControlId::kCmdCFGOn);
+        if (modified) {
+            Click(TxtFlatten(0));
+            dialogs.QueueAnswers({true});
+            Click(ControlId::kCmdDelFlat);
+        }
+        ASSERT_TRUE(Panel().PanelOpen());
+        ASSERT_EQ(Panel().CfgModified(), modified);
+        dialogs.TakeShown();
+    }
+};
+using PanelTest = StartupTest;
 
 TEST_F(StartupTest, StartState) {
     for (const CornerControls& c : kCorners) {
@@ -50,9 +73,9 @@ TEST_F(StartupTest, StartState) {
     }
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
-    EXPECT_EQ(scenery.SelectedSlot, 99);
-    EXPECT_FALSE(scenery.CfgModified);
-    EXPECT_EQ(scenery.FSVersion, 0);
+    EXPECT_EQ(Panel().SelectedSlot(), 99);
+    EXPECT_FALSE(Panel().CfgModified());
+    EXPECT_EQ(Panel().FSVersion(), 0);
     EXPECT_EQ(controls.WidthTwips(), 9675);
     EXPECT_FALSE(timer.Armed());
     EXPECT_TRUE(dialogs.shown().empty());
@@ -141,10 +164,8 @@ TEST_F(StartupTest, Closing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scenery.CfgModified = c.modified;
+        OpenPanel(c.modified);
         controls.SetWidthTwips(14565);
-        controls.SetVisible(ControlId::kCmdCFGOff, true);
-        controls.SetEnabled(ControlId::kCmdCFGOff, true);
         for (bool a : c.answers) dialogs.QueueAnswers({a});
         EXPECT_EQ(model.OnCloseRequest(), c.closes);
         const auto shown = dialogs.TakeShown();
@@ -154,33 +175,28 @@ TEST_F(StartupTest, Closing) {
             EXPECT_EQ(shown[1],
                       Question("Scenery.cfg has been modified. Discard changes?", "Warning", platform::Preset::kNo));
         }
-        EXPECT_EQ(scenery.CfgModified, c.modified && !c.closes);
+        EXPECT_EQ(Panel().CfgModified(), c.modified && !c.closes);
         const bool panelClosed = c.answers[0] && c.closes;
         EXPECT_EQ(controls.WidthTwips(), panelClosed ? 9675 : 14565);
         EXPECT_EQ(Visible(ControlId::kCmdCFGOff), !panelClosed);
     }
 }
 
-class CountingPort : public BasicSceneryPort {
-public:
-    using BasicSceneryPort::BasicSceneryPort;
-    int clears = 0;
-
-protected:
-    void ClearTable() override { ++clears; }
-};
-
-using PanelTest = ModelTestWith<CountingPort>;
-
 TEST_F(PanelTest, ClosingThePanelClearsTheTableAndNarrowsInSteps) {
-    controls.SetWidthTwips(10000);
-    controls.SetVisible(ControlId::kCmdCFGOff, true);
-    controls.SetEnabled(ControlId::kCmdCFGOff, true);
-    controls.SetVisible(ControlId::kCmdCFGOn, false);
+    OpenPanel(false);
+    ASSERT_EQ(side.window.tables.back(), 1u);
+    side.window.tables.clear();
     controls.TakeWidthSteps();
     Click(ControlId::kCmdCFGOff);
-    EXPECT_EQ(scenery.clears, 1);
-    EXPECT_EQ(controls.TakeWidthSteps(), (std::vector<int>{9900, 9800, 9700, 9675}));
+    EXPECT_EQ(side.window.tables, std::vector<size_t>{0});  // all rows removed, once
+    EXPECT_TRUE(Panel().Table().Rows().empty());
+    // From the open width down in steps, then the closed width exactly.
+    std::vector<int> steps;
+    for (int w = kWideWidth; w >= kNarrowWidth; w -= scenery::kWidthStepTwips) steps.push_back(w);
+    steps.push_back(kNarrowWidth);
+    EXPECT_EQ(steps.front(), 14655);
+    EXPECT_EQ(steps.end()[-2], 9755);
+    EXPECT_EQ(controls.TakeWidthSteps(), steps);
     EXPECT_FALSE(Visible(ControlId::kCmdCFGOff));
     EXPECT_FALSE(Enabled(ControlId::kCmdCFGOff));
     EXPECT_TRUE(Visible(ControlId::kCmdCFGOn));
