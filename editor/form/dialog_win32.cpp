@@ -9,7 +9,7 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 
 }  // namespace
 
-Dialog::Dialog(const DialogSpec& spec) : Form(spec.layout, controls_, forward_), controls_(spec.layout) {}
+Dialog::Dialog(const DialogSpec& spec) : Form(spec.layout, spec.fonts, controls_, forward_), controls_(spec.layout) {}
 
 Dialog::~Dialog() {
     if (owner_ && IsOpen()) EnableWindow(owner_, TRUE);

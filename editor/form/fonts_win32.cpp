@@ -1,7 +1,3 @@
-// "Glass Gauge" and "Quartz" are display faces that Windows machines rarely have. Installed faces
-// stand in for them: a bold monospace face for the read-outs, a narrow bold face for the buttons
-// and the altitude box (whose 18 points must fit "99999.5"). 14-segment display faces were tried:
-// they draw the decimal point as a dot inside the previous digit's cell, so 12.5 reads as 125.
 #include "editor/form/fonts_win32.h"
 
 #include <windows.h>
@@ -12,18 +8,6 @@
 
 namespace form {
 namespace {
-
-// For each designed face that may be missing, the installed faces to try in order; the first one
-// found is used. When none is found the system's font mapper picks one for the designed name.
-struct Substitute {
-    FontId id;
-    std::wstring_view candidates[3];
-};
-constexpr Substitute kSubstitutes[] = {
-    {FontId::kReadout, {L"Lucida Console", L"Consolas", L"Courier New"}},
-    {FontId::kGauge, {L"Arial Narrow", L"Liberation Sans Narrow", L"Tahoma"}},
-    {FontId::kAltitude, {L"Arial Narrow", L"Liberation Sans Narrow", L"Tahoma"}},
-};
 
 int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -43,13 +27,12 @@ bool FaceInstalled(std::wstring_view face) {
 
 }  // namespace
 
-FontSet::FontSet(int dpi) {
-    for (const FontSpec& spec : kFonts) {
+FontSet::FontSet(std::span<const FontSpec> fonts, int dpi) : fonts_(fonts.size()), faces_(fonts.size()) {
+    for (const FontSpec& spec : fonts) {
         const std::wstring designed = platform::Widen(spec.face);
         std::wstring face = designed;
-        for (const Substitute& s : kSubstitutes) {
-            if (s.id != spec.id || FaceInstalled(designed)) continue;
-            for (std::wstring_view candidate : s.candidates) {
+        if (!spec.standIns[0].empty() && !FaceInstalled(designed)) {
+            for (std::wstring_view candidate : spec.standIns) {
                 if (FaceInstalled(candidate)) {
                     face = candidate;
                     break;
@@ -69,8 +52,8 @@ FontSet::FontSet(int dpi) {
         lf.lfQuality = CLEARTYPE_QUALITY;
         lf.lfPitchAndFamily = BYTE(spec.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE);
         lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-        fonts_[size_t(spec.id)] = platform::Font(CreateFontIndirectW(&lf));
-        faces_[size_t(spec.id)] = face;
+        fonts_[spec.id.Index()] = platform::Font(CreateFontIndirectW(&lf));
+        faces_[spec.id.Index()] = face;
     }
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "editor/form/control_id.h"
 
@@ -37,19 +39,23 @@ enum class Mouse : uint8_t {
 // The picture a picture button draws in place of a caption.
 enum class Picture : uint8_t { kNone, kStepUp, kStepDown, kDelete, kOpenPanel, kClosePanel };
 
-// Fonts as the window was designed with them. Faces that are not installed are substituted when
-// the window creates its fonts.
-enum class FontId : uint8_t {
-    kDefault,     // "MS Sans Serif" 8.25
-    kReadout,     // "Glass Gauge" 9.75: corner read-outs
-    kGauge,       // "Glass Gauge" 11.25: corner buttons and the ground altitude button
-    kAltitude,    // "Quartz" 18: the ground altitude box
-    kLineButton,  // "MS Sans Serif" 9.75: the line button
-    kLine,        // "Courier New" 12 bold: the scenery line
-    kSlot,        // "Courier New" 8.25: the scenery slots
-    kProgram,     // large program name at the bottom of the window
-    kCredits,     // credit labels
-    kCount,
+// A font of the program's windows. A program numbers its fonts 0, 1, 2, ... in an enum of its own
+// (uint8_t based) whose values stand for FontIds, and describes them in a table of FontSpecs, row
+// i for font i, from which the form creates them (fonts_win32.h).
+template <typename E>
+concept FontEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, uint8_t>;
+
+class FontId {
+public:
+    constexpr FontId() = default;
+    template <FontEnum E>
+    constexpr FontId(E id) : value_(static_cast<uint8_t>(id)) {}  // NOLINT: a program's fonts are FontIds
+
+    constexpr size_t Index() const { return value_; }
+    friend constexpr bool operator==(FontId, FontId) = default;
+
+private:
+    uint8_t value_ = 0;
 };
 
 struct FontSpec {
@@ -59,28 +65,17 @@ struct FontSpec {
     bool bold;
     bool italic;
     bool fixedPitch;  // a typewriter face: where the face is missing, another fixed-pitch one stands in
+    // Installed faces to try in order where the designed face is missing (none: the system's font
+    // mapper picks one for the designed name); a stand-in is drawn bold.
+    std::array<std::wstring_view, 3> standIns{};
 };
 
-inline constexpr std::array<FontSpec, size_t(FontId::kCount)> kFonts = {{
-    {FontId::kDefault, "MS Sans Serif", 825, false, false, false},
-    {FontId::kReadout, "Glass Gauge", 975, false, false, false},
-    {FontId::kGauge, "Glass Gauge", 1125, false, false, false},
-    {FontId::kAltitude, "Quartz", 1800, false, false, false},
-    {FontId::kLineButton, "MS Sans Serif", 975, false, false, false},
-    {FontId::kLine, "Courier New", 1200, true, false, true},
-    {FontId::kSlot, "Courier New", 825, false, false, true},
-    {FontId::kProgram, "Times New Roman", 3000, true, true, false},
-    {FontId::kCredits, "MS Sans Serif", 825, false, false, false},
-}};
-
-constexpr bool FontsInOrder() {
-    for (size_t i = 0; i < kFonts.size(); ++i)
-        if (size_t(kFonts[i].id) != i) return false;
+// Row i of a font table describes font i.
+constexpr bool FontsInOrder(std::span<const FontSpec> fonts) {
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].id.Index() != i) return false;
     return true;
 }
-static_assert(FontsInOrder(), "kFonts: row i describes FontId i");
-
-constexpr const FontSpec& Font(FontId id) { return kFonts[size_t(id)]; }
 
 struct TwipRect {
     int left, top, width, height;
@@ -122,11 +117,11 @@ struct ControlLayout {
 };
 
 // Short names for the columns' types in layout tables: a window's layout says
-// `using namespace form::row_names;` in its own namespace, beside its `C` for its control ids.
+// `using namespace form::row_names;` in its own namespace, beside its `C` for its control ids and
+// its `F` for the program's fonts.
 namespace row_names {
 using K = ControlKind;
 using A = Align;
-using F = FontId;
 using M = Mouse;
 using P = Picture;
 }  // namespace row_names
@@ -209,11 +204,12 @@ constexpr TwipRect AnchorPlace(TwipPoint ownerOuter, const TwipRect& inClient) {
 static_assert(Beside(AnchorPlace({1500, 900}, {10440, 4320, 3735, 255}), 1815, 1095, Side::kLeft) ==
               TwipPoint{1500 + 10440 - 1815, 900 + 4320});
 
-// A small window owned by another (form_win32.h's Dialog): its layout, its window class and
+// A small window owned by another (form_win32.h's Dialog): its layout and fonts, its window class and
 // caption, its outer size, the control that has the focus when it opens and the side of its
 // anchor where it opens. Enter and Escape click the rows flagged kDefaultButton and kCancelButton.
 struct DialogSpec {
     std::span<const ControlLayout> layout;
+    std::span<const FontSpec> fonts;  // the program's font table, which the layout's font column names
     const wchar_t* className;
     const wchar_t* caption;
     int widthTwips;   // outer width

@@ -98,8 +98,10 @@ bool IsRepeat(const MSG& msg) { return (msg.lParam & (LPARAM(1) << 30)) != 0; }
 
 }  // namespace
 
-Form::Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model)
+Form::Form(std::span<const ControlLayout> layout, std::span<const FontSpec> fonts, ControlStore& controls,
+           EventSink& model)
     : layout_(layout),
+      fontTable_(fonts),
       controls_(controls),
       model_(model),
       drag_(std::make_unique<DragEngine>(*this)),
@@ -162,7 +164,7 @@ size_t Form::RowOf(HWND control) const {
 }
 
 void Form::CreateControls() {
-    fonts_ = std::make_unique<FontSet>(dpi_);
+    fonts_ = std::make_unique<FontSet>(fontTable_, dpi_);
     for (size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& row = layout_[i];
         const Made made = ClassFor(row, StartsGroup(layout_, i));
@@ -236,7 +238,7 @@ void Form::ApplyTabStops() {
 void Form::OnDpiChanged(int dpi, const RECT& suggested) {
     if (dpi <= 0 || dpi == dpi_) return;
     dpi_ = dpi;
-    auto fonts = std::make_unique<FontSet>(dpi_);
+    auto fonts = std::make_unique<FontSet>(fontTable_, dpi_);
     std::swap(fonts, fonts_);
     PlaceControls();  // the old fonts go only after every control has the new ones
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, Px(widthTwips_), OuterHeightPx(),

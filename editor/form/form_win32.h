@@ -39,7 +39,9 @@ struct FormFrame {
 
 class Form {
 public:
-    Form(std::span<const ControlLayout> layout, ControlStore& controls, EventSink& model);
+    // `fonts`: the program's font table, which the layout's font column names.
+    Form(std::span<const ControlLayout> layout, std::span<const FontSpec> fonts, ControlStore& controls,
+         EventSink& model);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -117,6 +119,7 @@ private:
     void Paint();
 
     std::span<const ControlLayout> layout_;
+    std::span<const FontSpec> fontTable_;
     ControlStore& controls_;
     EventSink& model_;
     std::unique_ptr<DragEngine> drag_;

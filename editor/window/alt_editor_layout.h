@@ -4,6 +4,7 @@
 
 #include "editor/form/form_layout.h"
 #include "editor/window/alt_editor_controls.h"
+#include "editor/window/form_fonts.h"
 #include "editor/window/form_names.h"
 #include "editor/window/main_window_layout.h"
 
@@ -18,6 +19,7 @@ inline constexpr TwipRect kAltEditorClient{0, 0, 1725, 750};
 namespace alt_editor_detail {
 using namespace form::row_names;
 using C = AltEditorId;
+using F = FontId;
 // clang-format off
 inline constexpr ControlLayout kRows[] = {
     {C::kEditTxtGndAlt, K::kEdit, {30, 30, 1665, 420}, "0", "", F::kAltitude, A::kRight, kNone, kNoFrame},
@@ -34,6 +36,7 @@ static_assert(RowsWellFormed(kAltEditorLayout, kAltEditorClient), "kAltEditorLay
 // The editor opens on the focused box, left of the slot it edits: its right edge at the slot box's
 // left edge, its top at the slot's top.
 inline constexpr DialogSpec kAltEditorDialog{.layout = kAltEditorLayout,
+                                             .fonts = kFonts,
                                              .className = L"VornalkGndAltEdit",
                                              .caption = L"Ground Altitude",
                                              .widthTwips = kAltEditorWidth,

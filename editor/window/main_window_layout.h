@@ -8,6 +8,7 @@
 #include "editor/form/form_layout.h"
 #include "editor/scenery/area_table.h"
 #include "editor/scenery/panel_widths.h"
+#include "editor/window/form_fonts.h"
 #include "editor/window/form_names.h"
 #include "editor/window/main_window_controls.h"
 
@@ -28,6 +29,7 @@ inline constexpr int kClientHeight = 7215;
 namespace detail {
 using namespace form::row_names;
 using C = ControlId;
+using F = FontId;
 inline constexpr int kReadoutW = 1380;
 inline constexpr int kReadoutH = 345;
 inline constexpr int kSlotTop = 4320;

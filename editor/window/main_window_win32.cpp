@@ -73,7 +73,7 @@ private:
 class MainWindow final : public Form, private SceneryWindow {
 public:
     MainWindow(readings::PositionReader& reader, const MainWindowHooks& hooks)
-        : Form(kLayout, controls_, model_),
+        : Form(kLayout, kFonts, controls_, model_),
           hooks_(hooks),
           timer_(nullptr, kDragTimerId),
           reader_(reader),

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/form/form_layout.h"
+#include "editor/window/form_fonts.h"
 #include "editor/window/form_names.h"
 #include "editor/window/shape_window_controls.h"
 
@@ -23,6 +24,7 @@ inline constexpr int kShapeMinHeight = 4200;
 namespace shape_window_detail {
 using namespace form::row_names;
 using C = ShapeId;
+using F = FontId;
 // clang-format off
 inline constexpr ControlLayout kRows[] = {
     {C::kLblReadouts, K::kLabel, {120, 4410, 6060, 1050}, "", "", F::kDefault, A::kLeft, kNone, kNoFrame},

@@ -31,7 +31,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }  // namespace
 
 ShapeWindow::ShapeWindow(std::function<void(bool)> onShown)
-    : Form(kShapeLayout, controls_, model_), controls_(kShapeLayout), onShown_(std::move(onShown)) {}
+    : Form(kShapeLayout, kFonts, controls_, model_), controls_(kShapeLayout), onShown_(std::move(onShown)) {}
 
 void ShapeWindow::Toggle(HINSTANCE instance, HWND owner) {
     if (!Hwnd()) {
@@ -84,7 +84,7 @@ void ShapeWindow::Update(const shape::ShapeInputs& inputs) {
 
 HFONT ShapeWindow::DrawingFont() {
     if (!fonts_ || fontsDpi_ != Dpi()) {
-        fonts_ = std::make_unique<FontSet>(Dpi());
+        fonts_ = std::make_unique<FontSet>(kFonts, Dpi());
         fontsDpi_ = Dpi();
     }
     return fonts_->Get(FontId::kDefault);

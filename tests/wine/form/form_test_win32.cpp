@@ -115,7 +115,7 @@ TEST_F(AltEditorTest, ToolWindowOfItsSizeWithItsControlsDisablingItsOwner) {
     HFONT boxFont = reinterpret_cast<HFONT>(
         SendMessageW(editor_->Control(AltEditorId::kEditTxtGndAlt), WM_GETFONT, 0, 0));
     ASSERT_TRUE(boxFont && GetObjectW(boxFont, sizeof shown, &shown));
-    const FontSet mainFonts(editor_->Dpi());
+    const FontSet mainFonts(kFonts, editor_->Dpi());
     LOGFONTW expected{};
     ASSERT_TRUE(GetObjectW(mainFonts.Get(FontId::kAltitude), sizeof expected, &expected));
     EXPECT_EQ(std::wstring(shown.lfFaceName), mainFonts.Face(FontId::kAltitude));
@@ -198,7 +198,7 @@ public:
 
 class ThrowingForm final : public Form {
 public:
-    ThrowingForm() : Form(kAltEditorLayout, controls_, model_), controls_(kAltEditorLayout) {}
+    ThrowingForm() : Form(kAltEditorLayout, kFonts, controls_, model_), controls_(kAltEditorLayout) {}
 
 private:
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM, LPARAM) override {
