@@ -178,10 +178,12 @@ function(zv_split_debug_info target)
 endfunction()
 
 # Test properties for the tests of a win32 tree that scripts/test runs side by side (it gives CTest
-# the resource "quiet_machine", 100 slots): a test that drives the real pointer and keyboard takes one
-# slot, and waits for a test that keeps processors busy (the hostile run), which takes them all; the
-# busy one overlaps every other test. Plain `ctest` runs without resources and ignores both.
-set(ZV_DRIVES_POINTER RESOURCE_GROUPS quiet_machine:1)
+# the resource "quiet_machine", 100 slots): a test that drives the real pointer and keyboard takes
+# half of them, so that at most two such tests of a tree run at once (a program slowed by many
+# others at once reads its input late, and a click or a key can be lost), and waits for a test that
+# keeps processors busy (the hostile run), which takes them all; the busy one overlaps every other
+# test. Plain `ctest` runs without resources and ignores both.
+set(ZV_DRIVES_POINTER RESOURCE_GROUPS quiet_machine:50)
 set(ZV_LOADS_MACHINE RESOURCE_GROUPS quiet_machine:100)
 
 # zv_wine_test(<name> COMMAND <command> [<argument>...])
