@@ -7,12 +7,60 @@
 #include <vector>
 
 #include "editor/form/control_store.h"
+#include "editor/form/form_layout.h"
 #include "editor/form/report.h"
-#include "editor/window/alt_editor_layout.h"
-#include "editor/window/main_window_layout.h"
 
-namespace window::test {
+namespace form::test {
 namespace {
+
+// A window of two frames of two options each, a row of three options, and controls that start
+// hidden, disabled or never shown.
+enum class ControlId : uint16_t {
+    kCmdNew = 1,
+    kFrmAction,
+    kOptAction0,
+    kOptAction1,
+    kFrmArea,
+    kOptArea0,
+    kOptArea1,
+    kChkExclType1,
+    kOptFSVers0,
+    kOptFSVers1,
+    kOptFSVers2,
+    kCmdCFGOff,
+    kTxtNWLat1,
+    kTxtGndAlt = 1201,
+};
+using C = ControlId;
+using K = ControlKind;
+using A = Align;
+constexpr FontId F{};
+
+inline constexpr ControlLayout kLayout[] = {
+    {C::kCmdNew, K::kButton, {0, 0, 1000, 300}, "New", "", F, A::kCenter, kNone, kNoFrame},
+    {C::kFrmAction, K::kFrame, {0, 400, 1000, 800}, "Action", "", F, A::kLeft, kNone, kNoFrame},
+    {C::kOptAction0, K::kOption, {100, 600, 800, 250}, "Flatten", "", F, A::kLeft, kNone, C::kFrmAction},
+    {C::kOptAction1, K::kOption, {100, 900, 800, 250}, "Exclude", "", F, A::kLeft, kNone, C::kFrmAction},
+    {C::kFrmArea, K::kFrame, {0, 1300, 1000, 800}, "Area", "", F, A::kLeft, kNone, kNoFrame},
+    {C::kOptArea0, K::kOption, {100, 1500, 800, 250}, "Rectangular", "", F, A::kLeft, kNone, C::kFrmArea},
+    {C::kOptArea1, K::kOption, {100, 1800, 800, 250}, "Polygon", "", F, A::kLeft, kNone, C::kFrmArea},
+    {C::kChkExclType1, K::kCheck, {0, 2200, 1000, 250}, "Type", "", F, A::kLeft, kDisabled, kNoFrame},
+    {C::kOptFSVers0, K::kOption, {1100, 0, 800, 250}, "One", "", F, A::kLeft, kDisabled, kNoFrame},
+    {C::kOptFSVers1, K::kOption, {1100, 300, 800, 250}, "Two", "", F, A::kLeft, kDisabled, kNoFrame},
+    {C::kOptFSVers2, K::kOption, {1100, 600, 800, 250}, "Three", "", F, A::kLeft, kDisabled, kNoFrame},
+    {C::kCmdCFGOff, K::kButton, {1100, 900, 800, 300}, "Close", "", F, A::kCenter, kHidden | kDisabled, kNoFrame},
+    {C::kTxtNWLat1, K::kEdit, {1100, 1300, 800, 300}, "0", "", F, A::kLeft, kNeverShown | kLocked, kNoFrame},
+    {C::kTxtGndAlt, K::kEdit, {1100, 1700, 800, 300}, "", "", F, A::kLeft, kNone, kNoFrame},
+};
+static_assert(RowsWellFormed(kLayout, TwipRect{0, 0, 2000, 2500}));
+
+// Another window, which has none of the controls above.
+enum class OtherId : uint16_t { kTxtOther = 2001, kCmdOK };
+inline constexpr ControlLayout kAltEditorLayout[] = {
+    {OtherId::kTxtOther, K::kEdit, {0, 0, 1000, 300}, "", "", F, A::kLeft, kNone, kNoFrame},
+    {OtherId::kCmdOK, K::kButton, {0, 400, 1000, 300}, "OK", "", F, A::kCenter, kDefaultButton, kNoFrame},
+};
+static_assert(RowsWellFormed(kAltEditorLayout, TwipRect{0, 0, 1000, 700}));
 
 bool Has(const std::vector<form::ControlId>& ids, form::ControlId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -105,4 +153,4 @@ TEST(ControlStore, WriteToAControlOfAnotherWindowIsReported) {
 }
 
 }  // namespace
-}  // namespace window::test
+}  // namespace form::test
