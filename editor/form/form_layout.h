@@ -36,8 +36,30 @@ enum class Mouse : uint8_t {
     kDragSource,      // presses, releases and moves of every button are events; Space and Enter its click
 };
 
-// The picture a picture button draws in place of a caption.
-enum class Picture : uint8_t { kNone, kStepUp, kStepDown, kDelete, kOpenPanel, kClosePanel };
+// The picture a picture button draws in place of a caption. A program numbers its pictures 1, 2,
+// ... in an enum of its own (uint8_t based, 0 for none) whose values stand for PictureIds; the
+// window that shows them draws them (form_win32.h's Form::DrawPicture).
+template <typename E>
+concept PictureEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, uint8_t>;
+
+class PictureId {
+public:
+    constexpr PictureId() = default;
+    template <PictureEnum E>
+    constexpr PictureId(E id) : value_(static_cast<uint8_t>(id)) {}  // NOLINT: a program's pictures are PictureIds
+
+    constexpr uint8_t Value() const { return value_; }
+    // Back to the program's own enum, where its drawing needs the name.
+    template <PictureEnum E>
+    constexpr explicit operator E() const {
+        return static_cast<E>(value_);
+    }
+    friend constexpr bool operator==(PictureId, PictureId) = default;
+
+private:
+    uint8_t value_ = 0;
+};
+inline constexpr PictureId kNoPicture{};
 
 // A font of the program's windows. A program numbers its fonts 0, 1, 2, ... in an enum of its own
 // (uint8_t based) whose values stand for FontIds, and describes them in a table of FontSpecs, row
@@ -113,17 +135,16 @@ struct ControlLayout {
     ControlId frame;  // the frame that holds (and disables) the control, kNoFrame when none
     Mouse mouse = Mouse::kNone;
     bool dropTarget = false;  // a drag over it is an event on it, and so are Ctrl+V and Shift+Insert
-    Picture picture = Picture::kNone;
+    PictureId picture = kNoPicture;
 };
 
 // Short names for the columns' types in layout tables: a window's layout says
 // `using namespace form::row_names;` in its own namespace, beside its `C` for its control ids and
-// its `F` for the program's fonts.
+// its `F` for the program's fonts and `P` for its pictures.
 namespace row_names {
 using K = ControlKind;
 using A = Align;
 using M = Mouse;
-using P = Picture;
 }  // namespace row_names
 
 // A table of rows is well formed when its ids rise strictly (rows are found by id), every control
@@ -153,7 +174,7 @@ constexpr bool RowsWellFormed(const ControlLayout (&rows)[N], const TwipRect& cl
             const ControlLayout* frame = FindRow(rows, row.frame);
             if (!frame || frame->kind != ControlKind::kFrame || !frame->rect.Contains(row.rect)) return false;
         }
-        if ((row.kind == ControlKind::kPictureButton) != (row.picture != Picture::kNone)) return false;
+        if ((row.kind == ControlKind::kPictureButton) != (row.picture != kNoPicture)) return false;
         if (row.mouse == Mouse::kDragSource && row.kind != ControlKind::kButton) return false;
         if ((row.mouse == Mouse::kClickOnPress || row.mouse == Mouse::kClickOnRelease) &&
             row.kind != ControlKind::kEdit)

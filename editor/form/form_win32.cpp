@@ -440,7 +440,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const ControlLayout* row = controls_.Row(ControlId(item->CtlID));
-            if (item->CtlType != ODT_BUTTON || !row || row->picture == Picture::kNone) break;
+            if (item->CtlType != ODT_BUTTON || !row || row->picture == kNoPicture) break;
             // A button that runs past the window's edge (the open button of the narrowed window)
             // draws its picture in the part that can be seen.
             RECT client{};
@@ -448,16 +448,22 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT edge{client.right, 0};
             MapWindowPoints(hwnd_, item->hwndItem, &edge, 1);
             const int right = int(std::max(item->rcItem.left + 1, std::min(item->rcItem.right, edge.x)));
-            DrawPictureButton(item->hDC, item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom, row->picture,
-                              (item->itemState & ODS_SELECTED) != 0, (item->itemState & ODS_DISABLED) != 0,
-                              (item->itemState & ODS_FOCUS) != 0);
+            RECT face{item->rcItem.left, item->rcItem.top, right, item->rcItem.bottom};
+            const bool pressed = (item->itemState & ODS_SELECTED) != 0;
+            RECT frame = face;
+            DrawFrameControl(item->hDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+            DrawPicture(item->hDC, face, row->picture, pressed, (item->itemState & ODS_DISABLED) != 0);
+            if (item->itemState & ODS_FOCUS) {
+                RECT f{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3};
+                if (f.right > f.left && f.bottom > f.top) DrawFocusRect(item->hDC, &f);
+            }
             return TRUE;
         }
         case WM_SIZE:
             // The visible part of a picture button changes with the window's width: drawn again
             // whole, it leaves nothing of the picture that fitted the former width.
             for (size_t i = 0; i < layout_.size(); ++i)
-                if (layout_[i].picture != Picture::kNone && windows_[i]) InvalidateRect(windows_[i], nullptr, TRUE);
+                if (layout_[i].picture != kNoPicture && windows_[i]) InvalidateRect(windows_[i], nullptr, TRUE);
             break;
         case WM_ACTIVATE:
             // The focus comes back to the control that had it (a message box or another

@@ -74,6 +74,9 @@ protected:
     virtual void OnCreated() {}
     // After every render: the window-level requests of the model (width, closing).
     virtual void OnRendered(bool full);
+    // Draws the picture of a picture button on its face (the part of the button in view, its push
+    // button frame drawn), pressed or disabled; the window that has picture buttons draws them.
+    virtual void DrawPicture(HDC, const RECT&, PictureId, bool /*pressed*/, bool /*disabled*/) {}
     // Paints on the window itself, around the controls (they are clipped out of `dc`).
     virtual void PaintBackground(HDC dc, const RECT& client);
     // Called once the window has been destroyed.

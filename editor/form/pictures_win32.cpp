@@ -10,25 +10,9 @@
 namespace form {
 namespace {
 
-void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
-    platform::Brush brush(CreateSolidBrush(colour));
-    platform::Pen pen(CreatePen(PS_SOLID, 1, colour));
-    ScopedSelection withBrush(dc, brush.Get());
-    ScopedSelection withPen(dc, pen.Get());
-    Polygon(dc, points, count);
-}
-
 void FillBox(HDC dc, const RECT& r, COLORREF colour) {
     platform::Brush brush(CreateSolidBrush(colour));
     FillRect(dc, &r, brush.Get());
-}
-
-void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
-    LOGBRUSH lb{BS_SOLID, colour, 0};
-    platform::Pen pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr));
-    ScopedSelection withPen(dc, pen.Get());
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
 }
 
 // A 32 x 32 monochrome cursor from a picture of characters: '#' black, '.' white, ' ' transparent.
@@ -124,51 +108,20 @@ constexpr CursorArt kLineArt = {
 
 }  // namespace
 
-void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed, bool disabled,
-                       bool focused) {
-    RECT r{left, top, right, bottom};
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    const int shift = pressed ? 1 : 0;
-    const int w = right - left, h = bottom - top;
-    const int cx = left + w / 2 + shift, cy = top + h / 2 + shift;
-    const int s = std::max(2, std::min(w, h) / 4);  // half size of the glyph
-    const COLORREF ink = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
-    switch (picture) {
-        case Picture::kStepUp: {
-            const POINT p[] = {{cx - s - 1, cy + s / 2 + 1}, {cx + s + 1, cy + s / 2 + 1}, {cx, cy - s / 2 - 2}};
-            FillPolygon(dc, p, 3, ink);
-            break;
-        }
-        case Picture::kStepDown: {
-            const POINT p[] = {{cx - s - 1, cy - s / 2 - 1}, {cx + s + 1, cy - s / 2 - 1}, {cx, cy + s / 2 + 2}};
-            FillPolygon(dc, p, 3, ink);
-            break;
-        }
-        case Picture::kDelete: {
-            const COLORREF red = disabled ? ink : RGB(192, 0, 0);
-            ThickLine(dc, cx - s, cy - s, cx + s, cy + s, std::max(2, s / 2), red);
-            ThickLine(dc, cx - s, cy + s, cx + s, cy - s, std::max(2, s / 2), red);
-            break;
-        }
-        case Picture::kOpenPanel:
-        case Picture::kClosePanel: {
-            // A column of three arrow heads pointing to where the panel opens or closes.
-            const int a = std::max(2, (w - 4) / 2);
-            const int dir = picture == Picture::kOpenPanel ? 1 : -1;
-            for (int i = -1; i <= 1; ++i) {
-                const int y = cy + i * (a * 3);
-                const POINT p[] = {{cx - dir * a, y - a}, {cx - dir * a, y + a}, {cx + dir * a, y}};
-                FillPolygon(dc, p, 3, ink);
-            }
-            break;
-        }
-        case Picture::kNone:
-            break;
-    }
-    if (focused) {
-        RECT f{left + 3, top + 3, right - 3, bottom - 3};
-        if (f.right > f.left && f.bottom > f.top) DrawFocusRect(dc, &f);
-    }
+void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour) {
+    platform::Brush brush(CreateSolidBrush(colour));
+    platform::Pen pen(CreatePen(PS_SOLID, 1, colour));
+    ScopedSelection withBrush(dc, brush.Get());
+    ScopedSelection withPen(dc, pen.Get());
+    Polygon(dc, points, count);
+}
+
+void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+    LOGBRUSH lb{BS_SOLID, colour, 0};
+    platform::Pen pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, DWORD(width), &lb, 0, nullptr));
+    ScopedSelection withPen(dc, pen.Get());
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
 }
 
 Cursor MakeDragCursor() { return MakeCursor(kDragArt, 0, 0); }

@@ -1,5 +1,5 @@
-// Pictures the program draws itself: the small picture buttons, the line button's drag cursor,
-// the scenery line's mouse pointer and the window icon.
+// Pictures drawn with GDI: the drawing they share, the line button's drag cursor, the scenery
+// line's mouse pointer and the window icon.
 #pragma once
 
 #include <windows.h>
@@ -12,9 +12,9 @@ namespace form {
 // The dark blue of the lines between the corner buttons, of the program's name and of the icon.
 inline constexpr COLORREF kLineBlue = RGB(0, 0, 128);
 
-// Paints a whole picture button into its owner-draw rectangle.
-void DrawPictureButton(HDC dc, int left, int top, int right, int bottom, Picture picture, bool pressed, bool disabled,
-                       bool focused);
+// Drawing for pictures: a filled polygon, a line of a given width with round ends.
+void FillPolygon(HDC dc, const POINT* points, int count, COLORREF colour);
+void ThickLine(HDC dc, int x0, int y0, int x1, int y1, int width, COLORREF colour);
 
 Cursor MakeDragCursor();                  // an arrow carrying a dashed line box
 Cursor MakeLineCursor();                  // an arrow with a small scenery line page

@@ -10,6 +10,7 @@
 #include "editor/scenery/panel_widths.h"
 #include "editor/window/form_fonts.h"
 #include "editor/window/form_names.h"
+#include "editor/window/form_pictures.h"
 #include "editor/window/main_window_controls.h"
 
 namespace window {
@@ -30,6 +31,7 @@ namespace detail {
 using namespace form::row_names;
 using C = ControlId;
 using F = FontId;
+using P = Picture;
 inline constexpr int kReadoutW = 1380;
 inline constexpr int kReadoutH = 345;
 inline constexpr int kSlotTop = 4320;

@@ -23,6 +23,7 @@
 #include "editor/scenery/scenery_saver.h"
 #include "editor/window/alt_editor_form.h"
 #include "editor/window/alt_editor_layout.h"
+#include "editor/window/form_pictures_win32.h"
 #include "editor/window/main_window_layout.h"
 #include "editor/window/main_window_model.h"
 #include "editor/window/main_window_scenery_panel_port.h"
@@ -98,6 +99,9 @@ private:
     void ToggleShapeView();
     void FillUncovered(LONG from);  // the client area right of `from`, in the window's colour
     void PaintBackground(HDC dc, const RECT& client) override;
+    void DrawPicture(HDC dc, const RECT& face, PictureId picture, bool pressed, bool disabled) override {
+        window::DrawPicture(dc, face, picture, pressed, disabled);
+    }
 
     // The scenery side's requests. The focus and the editor wait until the window shows the
     // states of the event (its width above all).
