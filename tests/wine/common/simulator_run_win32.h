@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -69,5 +70,17 @@ private:
     ChildProcess host_;
     HWND requestWindow_ = nullptr;
 };
+
+// Puts the aircraft at `at` ("lat,lon") above ground of `feet`, a new host in place of `run`, and
+// clicks `button`, a corner's read button, to read it there. False when the host did not come up
+// or the click was not answered within 10 s.
+inline bool ReadAt(std::unique_ptr<SimulatorRun>& run, const std::string& moduleDll, const std::string& simhostExe,
+                   const std::string& at, int feet, HWND button) {
+    run.reset();
+    run = std::make_unique<SimulatorRun>(moduleDll, simhostExe, "--at " + at + " --ground " + std::to_string(feet));
+    if (!run->Ready()) return false;
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &result) != 0;
+}
 
 }  // namespace winetest

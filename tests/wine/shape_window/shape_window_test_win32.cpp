@@ -192,11 +192,7 @@ protected:
     }
     // Puts the aircraft at `at` above ground of `feet` and presses `button` to read it.
     void ReadAt(const std::string& at, int feet, ControlId button) {
-        sim_.reset();
-        sim_ = std::make_unique<winetest::SimulatorRun>(ZV_MODULE_DLL, ZV_SIMHOST_EXE,
-                                                        "--at " + at + " --ground " + std::to_string(feet));
-        ASSERT_TRUE(sim_->Ready());
-        ASSERT_TRUE(winetest::SendWithin(Control(button), BM_CLICK, 0, 0, 10000) >= 0);
+        EXPECT_TRUE(winetest::ReadAt(sim_, ZV_MODULE_DLL, ZV_SIMHOST_EXE, at, feet, Control(button))) << at;
         Settle();
     }
     // The view out of the way of the controls the test uses: under the main window where there is
