@@ -164,10 +164,19 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return List().Selected() == item; }, 5000)) << "row " << item << " not selected";
     }
 
-    void OpenPanel() {
-        ClickOn(Control(ControlId::kCmdCFGOn));
-        ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kWideWidth); }, 5000));
+    // The arrow button pressed until the window has its new width. Under Wine a click that comes
+    // while the window is still busy with the steps of its last change of width can be lost; it is
+    // then given again.
+    bool PressUntilWidth(ControlId button, int twips) {
+        const auto reached = [&] { return OuterWidth() == Px(twips); };
+        for (int attempt = 0; attempt < 3 && !reached(); ++attempt) {
+            if (!winetest::Click(Control(button))) return false;
+            Settle();
+            if (WaitFor(reached, 4000)) return true;
+        }
+        return reached();
     }
+    void OpenPanel() { ASSERT_TRUE(PressUntilWidth(ControlId::kCmdCFGOn, window::kWideWidth)); }
     // Opening the panel shows a notice first; it is read and answered.
     MessageBoxSeen OpenPanelForNotice() {
         MessageBoxSeen box = ClickForBox(Control(ControlId::kCmdCFGOn));
@@ -175,10 +184,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kWideWidth); }, 5000));
         return box;
     }
-    void ClosePanel() {
-        ClickOn(Control(ControlId::kCmdCFGOff));
-        ASSERT_TRUE(WaitFor([&] { return OuterWidth() == Px(window::kNarrowWidth); }, 5000));
-    }
+    void ClosePanel() { ASSERT_TRUE(PressUntilWidth(ControlId::kCmdCFGOff, window::kNarrowWidth)); }
     void PutFs2004(const std::string& bytes) const {
         std::ofstream(fs2004_ / "scenery.cfg", std::ios::binary | std::ios::trunc) << bytes;
     }
