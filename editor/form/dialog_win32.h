@@ -26,7 +26,7 @@ public:
     // when the window could not be made.
     static std::unique_ptr<Dialog> Open(HINSTANCE instance, HWND owner, int x, int y, const DialogSpec& spec,
                                         const ModelFactory& makeModel);
-    // Opens it beside the control `anchor` of the form `owner`, on the spec's side. Null also when
+    // Opens it beside the control `anchor` of the form `owner`, on the side that `spec.side` names. Null also when
     // the owner has no such control.
     static std::unique_ptr<Dialog> OpenBeside(const Form& owner, ControlId anchor, const DialogSpec& spec,
                                               const ModelFactory& makeModel);
