@@ -78,12 +78,14 @@ FIGURES += [
          floor_what="memchr + memcmp over the same bytes"),
     dict(id="position-reading", section="Readings through the real client and module (Wine)", tree="wine",
          program="readings_bench_win32", figure="Reading/Position/Module", floor="Reading/Position/Floor",
-         old_floor="Reading/Position/FloorSameCalls", target=1.25, limit=None, per="reading",
+         old_floor="Reading/Position/FloorSameCalls", protocol_floor="Reading/Position/FloorSameCalls",
+         target=1.25, limit=None, per="reading",
          what="position reading: client, simhost.exe and the module",
          floor_what="two bare round trips of a message to the module's window in simhost.exe"),
     dict(id="zprobe-watch", section="Readings through the real client and module (Wine)", tree="wine",
          program="readings_bench_win32", figure="Reading/ZprobeWatch/Module", floor="Reading/ZprobeWatch/Floor",
-         old_floor="Reading/ZprobeWatch/FloorSameCalls", target=1.25, limit=None, per="reading", rate=True,
+         old_floor="Reading/ZprobeWatch/FloorSameCalls", protocol_floor="Reading/ZprobeWatch/FloorSameCalls",
+         target=1.25, limit=None, per="reading", rate=True,
          what="zprobe watch --interval 0, per reading",
          floor_what="a program making one bare round trip to the module's window and writing one line per reading"),
     dict(id="startup", section="Start-up (Wine)", tree="wine", program="startup_bench_win32",
@@ -204,13 +206,16 @@ def fmt_time(ns):
 def summarize(rounds):
     summary = {}
     for fig in FIGURES:
-        figs, floors, ratios, old_ratios = [], [], [], []
+        figs, floors, ratios, old_ratios, protocol_ratios = [], [], [], [], []
         for values in rounds.values():
             a = lookup(values, fig["tree"], fig["program"], fig["figure"])
             b = lookup(values, fig["tree"], fig["program"], fig["floor"])
             old = lookup(values, fig["tree"], fig["program"], fig["old_floor"]) if fig.get("old_floor") else None
             if a is not None and old:
                 old_ratios.append(a / old)
+            least = lookup(values, fig["tree"], fig["program"], fig["protocol_floor"]) if fig.get("protocol_floor") else None
+            if a is not None and least:
+                protocol_ratios.append(a / least)
             if fig.get("minus"):
                 # What both sides share, taken off both (measured in the same round).
                 shared = lookup(values, fig["tree"], fig["program"], fig["minus"])
@@ -231,6 +236,8 @@ def summarize(rounds):
                          ratio_low=min(ratios), ratio_high=max(ratios))
         if old_ratios:
             entry.update(old_floor_ratio=statistics.median(old_ratios))
+        if protocol_ratios:
+            entry.update(protocol_ratio=statistics.median(protocol_ratios))
         summary[fig["id"]] = entry
     return summary
 
@@ -239,7 +246,8 @@ def others(rounds):
     """Medians of the benchmarks that no figure names: [(tree, program, name, ns, rounds)]."""
     named = set()
     for fig in FIGURES:
-        for name in (fig["figure"], fig["floor"]) + tuple(fig[k] for k in ("old_floor", "minus") if fig.get(k)):
+        for name in (fig["figure"], fig["floor"]) + tuple(
+                fig[k] for k in ("old_floor", "protocol_floor", "minus") if fig.get(k)):
             program, bench = name.split(":", 1) if ":" in name else (fig["program"], name)
             named.add((fig["tree"], program, bench))
     seen = {}
@@ -263,7 +271,14 @@ def verdict(fig, entry):
         checks.append(entry["figure_ns"] <= fig["limit"])
     if not checks:
         return "(no target)"
-    return "met" if all(checks) else "**not met**"
+    if all(checks):
+        return "met"
+    # A figure whose floor leaves out calls that the request protocol asks of both sides for every
+    # request: the least a reading can cost is those calls, measured beside it with nothing else.
+    if "protocol_ratio" in entry and fig["target"] is not None and entry["protocol_ratio"] <= fig["target"]:
+        return (f"**not met**; at the protocol's limit ({entry['protocol_ratio']:.2f}× the same system calls "
+                "with nothing else)")
+    return "**not met**"
 
 
 def render(summary, baseline, args, cpus):
@@ -371,7 +386,7 @@ def main():
     if args.summary:
         with open(args.summary, "w", encoding="utf-8") as f:
             json.dump(dict(commit=args.commit, date=args.date, figures=summary), f, indent=1, sort_keys=True)
-    missed = [fig["id"] for fig in FIGURES if verdict(fig, summary.get(fig["id"])) == "**not met**"]
+    missed = [fig["id"] for fig in FIGURES if verdict(fig, summary.get(fig["id"])).startswith("**not met**")]
     print(f"{len(summary)} of {len(FIGURES)} figures measured; targets not met: {', '.join(missed) or 'none'}")
     return 0
 
