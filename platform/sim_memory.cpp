@@ -4,9 +4,6 @@
 
 namespace platform {
 
-// Outside the page slots: the batch's region with the highest base at or below `address` (regions
-// that overlap come from one run of pages and end together, so this one holds the address when any
-// does), else the memory manager's answer, remembered in base order at the same place.
 // How many of the batch's wide regions have their base at or below `address`: a search whose steps
 // choose by a conditional move, as the regions of a batch come in no order a branch could guess.
 size_t SimMemory::WideUpTo(uint32_t address) const {
@@ -26,26 +23,30 @@ size_t SimMemory::WideUpTo(uint32_t address) const {
 // regions than slots asks again for some), a wider one is found by its base among the wide ones:
 // the one with the highest base at or below `address` (regions that overlap come from one run of
 // pages and end together, so this one holds the address when any does). Else the memory
-// manager's answer, remembered.
-MemoryRegion SimMemory::RegionSlow(uint32_t address) {
-    ++queries_;
-    if (batchDepth_ == 0) return Query(address);
+// manager's answer, kept.
+[[gnu::always_inline]] inline size_t SimMemory::Learn(uint32_t address) {
     const size_t place = WideUpTo(address);
-    if (place != 0 && regions_[wide_[place - 1]].Holds(address)) {
-        --queries_;
+    if (place != 0 && Holds(kept_[wide_[place - 1]], address)) {
         pageSlots_[PageSlot(address)] = uint16_t(wide_[place - 1] + 1);
-        last_ = wide_[place - 1];
-        return regions_[last_];
+        return wide_[place - 1];
     }
-    if (count_ == kBatchRegions) return Query(address);  // a batch that met more regions than a block's records
-    const uint16_t k = uint16_t(count_++);
-    MemoryRegion& found = regions_[k];
-    found = Query(address);
-    const uint64_t firstPage = found.base >> 12;
-    const uint64_t lastPage = (found.end - 1) >> 12;
+    if (count_ == kBatchRegions) return kNone;  // a batch that met more regions than a block's records
+    const size_t k = count_;
+    ++queries_;
+    const MemoryRegion found = Query(address);
+    // As the memory manager reports it; a region that is not readable has no bytes, one that is
+    // not readable is not writable.
+    uint8_t* const bytes = found.readable ? found.bytes : nullptr;
+    kept_[k] = {uint32_t(found.base), uint32_t(found.end - 1), bytes};
+    writable_[k] = uint8_t(bytes != nullptr && found.writable);
+    ++count_;
+    const uint32_t firstPage = kept_[k].base >> 12;
+    const uint32_t lastPage = kept_[k].last >> 12;
     if (lastPage - firstPage < kSlotPages) {
-        for (uint64_t page = firstPage; page <= lastPage; ++page)
-            pageSlots_[PageSlot(uint32_t(page << 12))] = uint16_t(k + 1);
+        for (uint32_t page = firstPage;; ++page) {
+            pageSlots_[PageSlot(page << 12)] = uint16_t(k + 1);
+            if (page == lastPage) break;
+        }
     } else {
         // No wide region of the batch has its base between the new one's and `address`: it would
         // hold the address, being of the same run. So `place` keeps the order.
@@ -53,18 +54,44 @@ MemoryRegion SimMemory::RegionSlow(uint32_t address) {
                            wide_.begin() + ptrdiff_t(wideCount_) + 1);
         std::move_backward(wideBases_.begin() + ptrdiff_t(place), wideBases_.begin() + ptrdiff_t(wideCount_),
                            wideBases_.begin() + ptrdiff_t(wideCount_) + 1);
-        wide_[place] = k;
-        wideBases_[place] = uint32_t(found.base);
+        wide_[place] = uint16_t(k);
+        wideBases_[place] = kept_[k].base;
         ++wideCount_;
         pageSlots_[PageSlot(address)] = uint16_t(k + 1);
     }
-    last_ = k;
-    return found;
+    return k;
 }
 
-uint8_t* SimMemory::ReachQueried(uint32_t address, uint32_t size, Access access, const MemoryRegion* known) {
+MemoryRegion SimMemory::RegionSlow(uint32_t address) {
+    if (batchDepth_ != 0) {
+        const size_t k = Learn(address);
+        if (k != kNone) {
+            last_ = k;
+            return Unpacked(k);
+        }
+    }
+    ++queries_;
+    return Query(address);
+}
+
+uint8_t* SimMemory::ReachSlow(uint32_t address, uint32_t size, Access access, size_t known) {
     if (size == 0 || uint64_t(address) + size > kAddressSpaceEnd) return nullptr;
-    const MemoryRegion first = known ? *known : RegionSlow(address);
+    if (known == kNone) {
+        if (batchDepth_ != 0) known = Learn(address);
+        if (known == kNone) return ReachAsked(address, size, access);
+        last_ = known;
+    }
+    const Kept& region = kept_[known];
+    if (!region.bytes || (access == Access::kWrite && !writable_[known])) return nullptr;
+    uint8_t* const bytes = region.bytes + (address - region.base);
+    if (size - 1 <= region.last - address) return bytes;
+    return ReachAcross(Unpacked(known), uint64_t(address) + size, access) ? bytes : nullptr;
+}
+
+// A range whose first region the batch does not keep (outside a batch, or a full one).
+uint8_t* SimMemory::ReachAsked(uint32_t address, uint32_t size, Access access) {
+    ++queries_;
+    const MemoryRegion first = Query(address);
     if (!Allows(first, access)) return nullptr;
     uint8_t* const bytes = first.bytes + (address - first.base);
     if (uint64_t(address) + size <= first.end) return bytes;

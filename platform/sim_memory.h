@@ -36,6 +36,7 @@ enum class Access : uint8_t { kRead, kWrite };
 
 class SimMemory {
 public:
+    SimMemory() { kept_[kBatchRegions] = {1, 0, nullptr}; }  // holds nothing: its last address is below its base
     virtual ~SimMemory() = default;
 
     // The region that holds `address`: always non-empty and holding it; it may begin later than
@@ -50,13 +51,15 @@ public:
         // The batch's regions without a call: the last one used, else the one its page's slot names.
         // Outside a batch there are none.
         if (size == 0) return nullptr;
-        const MemoryRegion* known = Known(address);
-        if (known) {
-            last_ = size_t(known - regions_.data());
-            if (uint64_t(address) + size <= known->end && Allows(*known, access))
-                return known->bytes + (address - known->base);
+        const size_t known = Known(address);
+        if (known != kNone) {
+            last_ = known;
+            const Kept& region = kept_[known];
+            // address <= last, so the range fits when its last byte is at most `last`.
+            if (size - 1 <= region.last - address && region.bytes && (access == Access::kRead || writable_[known]))
+                return region.bytes + (address - region.base);
         }
-        return ReachQueried(address, size, access, known);
+        return ReachSlow(address, size, access, known);
     }
     // How many bytes from `address`, at most `limit`, allow the access without a break.
     uint32_t Extent(uint32_t address, uint32_t limit, Access access);
@@ -80,11 +83,10 @@ public:
 
     // The region holding `address`, from the batch's memory when there is one.
     MemoryRegion Region(uint32_t address) {
-        if (const MemoryRegion* known = Known(address)) {
-            last_ = size_t(known - regions_.data());
-            return *known;
-        }
-        return RegionSlow(address);
+        const size_t known = Known(address);
+        if (known == kNone) return RegionSlow(address);
+        last_ = known;
+        return Unpacked(known);
     }
 
     // Remembers queried regions from construction to destruction (nested batches share them).
@@ -121,44 +123,72 @@ public:
     static constexpr size_t kBatchRegions = 4096;
 
 private:
+    // A region as the batch keeps it: 12 bytes (16 with a 64-bit pointer), four to a cache line, so
+    // that a batch of many regions keeps its lookups in the first-level cache.
+    struct Kept {
+        uint32_t base;
+        uint32_t last;   // the region's last address: regions reach to the end of the address space
+        uint8_t* bytes;  // where `base` is in this process; null when the region is unreadable
+    };
+    static constexpr size_t kNone = ~size_t(0);
+
     // Slots of the page index: a power of two, at least twice the regions.
     static constexpr size_t kPageSlots = 8192;
     static constexpr unsigned kPageSlotBits = 13;
     static_assert(size_t(1) << kPageSlotBits == kPageSlots && kPageSlots >= 2 * kBatchRegions);
     // Regions of up to this many pages are found through the slots of all their pages.
-    static constexpr uint64_t kSlotPages = 16;
+    static constexpr uint32_t kSlotPages = 16;
     static_assert(kBatchRegions < 0xFFFF, "a region's number and 1 fit a slot");
 
+    // The slot of an address's page: neighbouring pages in neighbouring slots (a batch's regions
+    // are mostly near each other, and so are their slots in the cache), the address's top bits
+    // folded in so that pages at the same place of different 32 MiB stretches (modules loaded at
+    // round addresses) do not all meet in one slot.
+    static size_t PageSlot(uint32_t address) {
+        return size_t(((address >> 12) ^ (address >> (12 + kPageSlotBits))) & (kPageSlots - 1));
+    }
+    // The number of the batch's region that the last use or the page's slot names, if it holds
+    // `address`; else kNone.
+    size_t Known(uint32_t address) const {
+        if (Holds(kept_[last_], address)) return last_;
+        const size_t named = size_t(pageSlots_[PageSlot(address)]) - 1;  // a region's number, or huge
+        return named < count_ && Holds(kept_[named], address) ? named : kNone;
+    }
     static bool Allows(const MemoryRegion& region, Access access) {
         return access == Access::kWrite ? region.writable : region.readable;
     }
-    static size_t PageSlot(uint32_t address) { return size_t(((address >> 12) * 0x9E3779B1u) >> (32 - kPageSlotBits)); }
-    // The batch's region that the last use or the page's slot names, if it holds `address`.
-    const MemoryRegion* Known(uint32_t address) const {
-        if (regions_[last_].Holds(address)) return &regions_[last_];
-        const size_t named = size_t(pageSlots_[PageSlot(address)]) - 1;  // a region's number, or huge
-        return named < count_ && regions_[named].Holds(address) ? &regions_[named] : nullptr;
+    static bool Holds(const Kept& region, uint32_t address) { return address >= region.base && address <= region.last; }
+    MemoryRegion Unpacked(size_t number) const {
+        const Kept& region = kept_[number];
+        return {region.base, uint64_t(region.last) + 1, region.bytes, region.bytes != nullptr, writable_[number] != 0};
     }
     MemoryRegion RegionSlow(uint32_t address);
+    // The number of the batch's region that holds `address`, found among the wide ones or asked
+    // for and kept; kNone when the batch keeps no more (outside a batch, or a full one).
+    size_t Learn(uint32_t address);
     size_t WideUpTo(uint32_t address) const;
-    // The rest of Reach, with the region of `address` when the batch knew it.
-    uint8_t* ReachQueried(uint32_t address, uint32_t size, Access access, const MemoryRegion* known);
+    // The rest of Reach, with the number of the region of `address` when the batch knew it.
+    uint8_t* ReachSlow(uint32_t address, uint32_t size, Access access, size_t known);
+    uint8_t* ReachAsked(uint32_t address, uint32_t size, Access access);
     bool ReachAcross(const MemoryRegion& first, uint64_t end, Access access);
     void Forget();
 
-    // The number of the region the batch used last; kBatchRegions, an empty region, when none (a
-    // number, not a pointer, so that a copy of this object points into its own regions).
-    size_t last_ = kBatchRegions;
-    // The batch's regions in the order it met them; the numbers of those wider than kSlotPages in
-    // the order of their bases, and those bases; and for a page's slot the number + 1 of a region
-    // that holds an address of a page there (checked before use: slots are not cleared between
-    // batches, and pages share slots).
-    std::array<MemoryRegion, kBatchRegions + 1> regions_{};
+    // The batch's regions in the order it met them, each one's writability apart (only writes
+    // look at it), and an empty region (never holding an address) at kBatchRegions for when none
+    // was used yet; the numbers of those wider than kSlotPages in the order of their bases, and
+    // those bases; and for a page's slot the number + 1 of a region that holds an address of a
+    // page there (checked before use: slots are not cleared between batches, and pages share
+    // slots).
+    std::array<Kept, kBatchRegions + 1> kept_{};
+    std::array<uint8_t, kBatchRegions + 1> writable_{};
     std::array<uint16_t, kBatchRegions> wide_{};
     std::array<uint32_t, kBatchRegions> wideBases_{};
-    size_t wideCount_ = 0;
     std::array<uint16_t, kPageSlots> pageSlots_{};
+    // The number of the region the batch used last; kBatchRegions when none (a number, not a
+    // pointer, so that a copy of this object points into its own regions).
+    size_t last_ = kBatchRegions;
     size_t count_ = 0;
+    size_t wideCount_ = 0;
     int batchDepth_ = 0;
     uint64_t queries_ = 0;
 };

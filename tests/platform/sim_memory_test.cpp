@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sim_memory_fake.h"
+
 namespace platform {
 namespace {
 
@@ -104,6 +106,54 @@ TEST(BatchRegionsTest, MoreRegionsThanABatchKeepsAreAskedForAgainAndAnsweredRigh
     const uint64_t before = memory.QueryCount();
     EXPECT_TRUE(memory.Region(StripesMemory::Stripe(0)).readable);
     EXPECT_EQ(memory.QueryCount(), before + 1);
+}
+
+// Pages at the same place of different 32 MiB stretches (modules are loaded at round addresses)
+// must not take each other's place in the batch: met in turn, each is still asked for once.
+TEST(BatchRegionsTest, PagesAtRoundAddressesAreEachAskedForOnce) {
+    FakeSimMemory memory;
+    constexpr uint32_t kStretch = 0x02000000;
+    constexpr uint32_t kPages = 96;
+    for (uint32_t k = 0; k < kPages; ++k) memory.Map(k * kStretch + 0x1000, 0x1000, uint8_t(k));
+    const SimMemory::Batch batch(memory);
+    const uint64_t before = memory.QueryCount();
+    for (int round = 0; round < 3; ++round)
+        for (uint32_t k = 0; k < kPages; ++k) {
+            const uint8_t* byte = memory.Reach(k * kStretch + 0x1000 + uint32_t(round), 1, Access::kRead);
+            ASSERT_NE(byte, nullptr);
+            EXPECT_EQ(*byte, uint8_t(k));
+        }
+    EXPECT_EQ(memory.QueryCount() - before, kPages);
+}
+
+// A region that reaches the end of the address space, and one read-only below it: the ranges that
+// fit are reached from what the batch keeps, those that run past the end or write into read-only
+// bytes are not, and the regions come back as the memory manager gave them.
+TEST(BatchRegionsTest, RangesAtTheEndOfTheAddressSpaceAndReadOnlyRegions) {
+    FakeSimMemory memory;
+    memory.Map(0xFFFFF000, 0x1000, 0x77);
+    memory.Map(0xFFFF0000, 0x1000, 0x66, /*writable=*/false);
+    const SimMemory::Batch batch(memory);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(memory.Reach(0xFFFFFFFC, 4, Access::kWrite), memory.At(0xFFFFFFFC));
+        EXPECT_EQ(memory.Reach(0xFFFFFFFF, 1, Access::kRead), memory.At(0xFFFFFFFF));
+        EXPECT_EQ(memory.Reach(0xFFFFFFFD, 4, Access::kRead), nullptr);
+        EXPECT_EQ(memory.Reach(0xFFFFF000, 0, Access::kRead), nullptr);
+        EXPECT_EQ(memory.Reach(0xFFFF0010, 8, Access::kRead), memory.At(0xFFFF0010));
+        EXPECT_EQ(memory.Reach(0xFFFF0010, 8, Access::kWrite), nullptr);
+        EXPECT_EQ(memory.Reach(0xFFFF0FFE, 4, Access::kRead), nullptr);  // into the gap above
+    }
+    const MemoryRegion top = memory.Region(0xFFFFFFFF);
+    EXPECT_EQ(top.base, 0xFFFFF000u);
+    EXPECT_EQ(top.end, kAddressSpaceEnd);
+    EXPECT_TRUE(top.writable);
+    const MemoryRegion readOnly = memory.Region(0xFFFF0000);
+    EXPECT_TRUE(readOnly.readable);
+    EXPECT_FALSE(readOnly.writable);
+    const MemoryRegion gap = memory.Region(0xFFFF1000);
+    EXPECT_FALSE(gap.readable);
+    EXPECT_EQ(gap.bytes, nullptr);
+    EXPECT_EQ(gap.end, 0xFFFFF000u);
 }
 
 }  // namespace
