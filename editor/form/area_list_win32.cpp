@@ -42,17 +42,7 @@ void AreaListView::Attach(HWND list, int dpi) {
     SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     listProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AreaListView::ListProc)));
-    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list_), nullptr,
-                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(list_, GWLP_HINSTANCE)), nullptr);
-    if (!toolTip_) return;
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = GetParent(list_);
-    tool.uId = reinterpret_cast<UINT_PTR>(list_);
-    tool.lpszText = tipText_.data();
-    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    toolTip_ = nullptr;  // made when the pointer first comes over the list view
     // An owner-data list view keeps only selection and focus: the drop highlight is asked for.
     SendMessageW(list_, LVM_SETCALLBACKMASK, LVIS_DROPHILITED, 0);
 }
@@ -188,6 +178,24 @@ void AreaListView::ShowRow(const scenery::AreaTable& table, size_t row) {
     if (!list_ || row >= itemOf_.size() || itemOf_[row] < 0) return;
     // Its texts come from the table as it is drawn again, its change mark in the font of the row.
     SendMessageW(list_, LVM_REDRAWITEMS, WPARAM(itemOf_[row]), LPARAM(itemOf_[row]));
+}
+
+// The tool tip of the list view: a top-level window, which under Wine costs about a millisecond
+// to make, so it is made when the pointer first comes over the list view rather than with it.
+HWND AreaListView::ToolTip() {
+    if (toolTip_ || !list_) return toolTip_;
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list_), nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(list_, GWLP_HINSTANCE)), nullptr);
+    if (!toolTip_) return nullptr;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = GetParent(list_);
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    tool.lpszText = tipText_.data();
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return toolTip_;
 }
 
 void AreaListView::ShowToolTip(std::string_view title) {
@@ -340,7 +348,7 @@ LRESULT AreaListView::HandleList(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NOTIFY && HeaderChangeRefused(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
     if (IsToolTipMouseMessage(msg)) {
         const POINT screen = PointOf(LPARAM(GetMessagePos()));
-        RelayToToolTip(toolTip_, MSG{list, msg, wParam, lParam, DWORD(GetMessageTime()), screen});
+        RelayToToolTip(ToolTip(), MSG{list, msg, wParam, lParam, DWORD(GetMessageTime()), screen});
     }
     if (msg == WM_MOUSEMOVE) {
         const int row = RowAt(PointOf(lParam));

@@ -60,6 +60,7 @@ private:
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     bool ItemChanged(DWORD_PTR item) const;  // the row that list view item shows is marked "YES"
     HFONT BoldFont();                        // the list view's font in bold, made when first needed
+    HWND ToolTip();                          // the list view's tool tip, made when first needed
 
     const platform::CodePage& codePage_;
     Dispatch dispatch_;

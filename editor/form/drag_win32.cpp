@@ -1,7 +1,5 @@
 #include "editor/form/drag_win32.h"
 
-#include <commctrl.h>
-
 #include "editor/form/event.h"
 #include "editor/form/form_win32.h"
 #include "editor/form/pictures_win32.h"
@@ -10,7 +8,7 @@ namespace form {
 
 DragEngine::DragEngine(Form& form) : form_(form) {}
 
-LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, WNDPROC own, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -23,7 +21,7 @@ LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
             form_.Dispatch(Event::Mouse(EventKind::kMouseDown, id));
             // Only the left button presses the button visibly (and captures the mouse).
             if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
-                return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+                return CallWindowProcW(own, hwnd, WM_LBUTTONDOWN, wParam, lParam);
             SetCapture(hwnd);
             return 0;
         case WM_LBUTTONUP:
@@ -35,7 +33,7 @@ LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
             }
             LRESULT result = 0;
             if (msg == WM_LBUTTONUP) {
-                result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                result = CallWindowProcW(own, hwnd, msg, wParam, lParam);
             } else if (GetCapture() == hwnd) {
                 ReleaseCapture();
             }
@@ -54,7 +52,7 @@ LRESULT DragEngine::SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wPar
             break;
             // The keyboard's Space and Enter reach the form as the source's click.
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallWindowProcW(own, hwnd, msg, wParam, lParam);
 }
 
 // The smallest shown, enabled drop target under the point, inside the client area.

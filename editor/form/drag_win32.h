@@ -20,8 +20,8 @@ public:
     DragEngine(const DragEngine&) = delete;
     DragEngine& operator=(const DragEngine&) = delete;
 
-    // A message of a drag source control, instead of its procedure.
-    LRESULT SourceMessage(HWND hwnd, ControlId id, UINT msg, WPARAM wParam, LPARAM lParam);
+    // A message of a drag source control, in front of its own procedure `own`.
+    LRESULT SourceMessage(HWND hwnd, ControlId id, WNDPROC own, UINT msg, WPARAM wParam, LPARAM lParam);
     // The model asked for the drag of the source last pressed.
     void Begin();
     // The drag stops without a drop: the capture was taken away, the window closes, or the model

@@ -14,26 +14,26 @@ int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
     return 0;
 }
 
-bool FaceInstalled(std::wstring_view face) {
-    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+bool FaceInstalled(HDC screen, std::wstring_view face) {
+    if (!screen || face.empty() || face.size() >= LF_FACESIZE) return false;
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     face.copy(lf.lfFaceName, face.size());
     bool found = false;
-    const ScreenDc screen(GetDC(nullptr));
-    if (screen) EnumFontFamiliesExW(screen.Get(), &lf, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(screen, &lf, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
 }  // namespace
 
 FontSet::FontSet(std::span<const FontSpec> fonts, int dpi) : fonts_(fonts.size()), faces_(fonts.size()) {
+    const ScreenDc screen(GetDC(nullptr));  // one for every face looked up
     for (const FontSpec& spec : fonts) {
         const std::wstring designed = platform::Widen(spec.face);
         std::wstring face = designed;
-        if (!spec.standIns[0].empty() && !FaceInstalled(designed)) {
+        if (!spec.standIns[0].empty() && !FaceInstalled(screen.Get(), designed)) {
             for (std::wstring_view candidate : spec.standIns) {
-                if (FaceInstalled(candidate)) {
+                if (FaceInstalled(screen.Get(), candidate)) {
                     face = candidate;
                     break;
                 }

@@ -15,8 +15,6 @@
 namespace form {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
-
 // Class and styles of a control of the given kind.
 struct Made {
     const wchar_t* cls;
@@ -106,6 +104,7 @@ Form::Form(std::span<const ControlLayout> layout, std::span<const FontSpec> font
       model_(model),
       drag_(std::make_unique<DragEngine>(*this)),
       windows_(layout.size(), nullptr),
+      controlProcs_(layout.size(), nullptr),
       highlighted_(layout.size(), false),
       tabStops_(layout.size(), false) {}
 
@@ -163,28 +162,45 @@ size_t Form::RowOf(HWND control) const {
     return row ? size_t(row - layout_.data()) : layout_.size();
 }
 
+// Each control is made as the model's states show it (shown, enabled, checked, read-only, a
+// Tab stop while it lies in view), at its place and with its font: the first render finds nothing
+// to change, and no control is moved, shown, enabled or restyled once more before the window shows.
 void Form::CreateControls() {
     fonts_ = std::make_unique<FontSet>(fontTable_, dpi_);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    rendering_ = true;  // what the controls report of their making is no user's doing
     for (size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& row = layout_[i];
-        const Made made = ClassFor(row, StartsGroup(layout_, i));
-        const std::wstring caption = CaptionText(row.caption);
-        const DWORD visible = (row.flags & (kHidden | kNeverShown)) ? 0 : WS_VISIBLE;
-        const DWORD disabled = (row.flags & kDisabled) ? WS_DISABLED : 0;
-        HWND control = CreateWindowExW(made.exStyle, made.cls, caption.c_str(), made.style | visible | disabled,
-                                       Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
-                                       hwnd_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), instance_,
-                                       nullptr);
+        const ControlState& state = controls_.State(row.id);
+        Made made = ClassFor(row, StartsGroup(layout_, i));
+        const bool option = row.kind == ControlKind::kOption || row.kind == ControlKind::kCheck;
+        // Tab enters an option group at its selected option.
+        tabStops_[i] = (made.style & WS_TABSTOP) != 0 || (row.kind == ControlKind::kOption && state.checked);
+        if (!tabStops_[i] || !InView(i, client)) made.style &= ~DWORD(WS_TABSTOP);
+        if (row.kind == ControlKind::kEdit)
+            made.style = (made.style & ~DWORD(ES_READONLY)) | (state.locked ? ES_READONLY : 0);
+        if (state.visible && !(row.flags & kNeverShown)) made.style |= WS_VISIBLE;
+        if (!controls_.EnabledInFrame(row.id)) made.style |= WS_DISABLED;
+        const std::wstring caption = CaptionText(state.text ? std::string_view(*state.text) : row.caption);
+        HWND control = CreateWindowExW(made.exStyle, made.cls, caption.c_str(), made.style, Px(row.rect.left),
+                                       Px(row.rect.top), Px(row.rect.width), Px(row.rect.height), hwnd_,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), instance_, nullptr);
         if (ReportIf(!control, "a control of the layout could not be created")) continue;
         windows_[i] = control;
-        tabStops_[i] = (made.style & WS_TABSTOP) != 0;
+        highlighted_[i] = state.highlighted;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
+        if (option && state.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        // A text set by the program puts the caret at its end; a read-only box shows it from the start.
+        if (row.kind == ControlKind::kEdit && !state.locked && caption != CaptionText(row.caption))
+            SendMessageW(control, EM_SETSEL, WPARAM(caption.size()), LPARAM(caption.size()));
         if (row.kind == ControlKind::kListView)
             SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-        if (row.mouse != Mouse::kNone)
-            SetWindowSubclass(control, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+        if (row.mouse != Mouse::kNone) TakeMessages(i);
         if ((row.flags & kLinePointer) && !linePointer_) linePointer_ = MakeLineCursor();
     }
-    PlaceControls();
+    rendering_ = false;
+    shownControlsStale_ = true;
     // Frames go to the bottom of the order: the controls they hold clip their siblings, and a
     // frame above them would hide them.
     for (size_t i = 0; i < layout_.size(); ++i)
@@ -192,6 +208,7 @@ void Form::CreateControls() {
             SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// Every control at its place and with its font at the window's resolution (after a change of it).
 void Form::PlaceControls() {
     for (size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& row = layout_[i];
@@ -246,7 +263,10 @@ void Form::OnDpiChanged(int dpi, const RECT& suggested) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+// The tool tips are a top-level window, which under Wine costs a millisecond or two to make with
+// its tools: they are made when the pointer first comes over one of the controls.
 void Form::CreateToolTips() {
+    toolTipsMade_ = true;
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_,
                                 nullptr);
@@ -429,7 +449,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
             CreateControls();
-            CreateToolTips();
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -573,36 +592,56 @@ void Form::OnTextChanged(size_t i) {
     typedCaret_.reset();
 }
 
-LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<Form*>(ref);
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
+// The form's procedure stands in front of the control's own (its window procedure swapped,
+// the form found through the control's user data) rather than in a subclass of the common
+// controls: under Wine such a subclass looks its data up in the window's properties, a call to
+// the Wine server, for every message the control gets and again for every call on.
+void Form::TakeMessages(size_t i) {
+    HWND control = windows_[i];
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    controlProcs_[i] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::ControlProc)));
+}
+
+LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const ControlLayout* found = self ? self->controls_.Row(ControlId(GetDlgCtrlID(hwnd))) : nullptr;
+    const size_t row = found ? size_t(found - self->layout_.data()) : 0;
+    const WNDPROC own = found ? self->controlProcs_[row] : nullptr;
+    if (!own) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->controlProcs_[row] = nullptr;
+        return CallWindowProcW(own, hwnd, msg, wParam, lParam);
+    }
     try {
-        const size_t row = self->destroying_ ? self->layout_.size() : self->RowOf(hwnd);
-        if (row < self->layout_.size()) return self->HandleControl(hwnd, row, msg, wParam, lParam);
+        if (!self->destroying_) return self->HandleControl(hwnd, row, own, msg, wParam, lParam);
     } catch (const std::exception& e) {
         ReportIf(true, std::string("exception in a control's procedure: ") + e.what());
     } catch (...) {
         ReportIf(true, "exception in a control's procedure");
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallWindowProcW(own, hwnd, msg, wParam, lParam);
 }
 
-// The controls whose mouse column asks for more than their kind does.
-LRESULT Form::HandleControl(HWND hwnd, size_t i, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The controls whose mouse column asks for more than their kind does; `own` is the control's
+// own procedure.
+LRESULT Form::HandleControl(HWND hwnd, size_t i, WNDPROC own, UINT msg, WPARAM wParam, LPARAM lParam) {
     const ControlLayout& row = layout_[i];
     switch (row.mouse) {
         case Mouse::kDragSource:
-            return drag_->SourceMessage(hwnd, row.id, msg, wParam, lParam);
+            return drag_->SourceMessage(hwnd, row.id, own, msg, wParam, lParam);
         case Mouse::kClickOnRelease:
             if (msg == WM_LBUTTONUP) {
-                const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                const LRESULT result = CallWindowProcW(own, hwnd, msg, wParam, lParam);
                 Dispatch(Event::Click(row.id));
                 return result;
             }
             break;
         case Mouse::kClickOnPress:
             if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-                const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                const LRESULT result = CallWindowProcW(own, hwnd, msg, wParam, lParam);
                 Dispatch(msg == WM_LBUTTONDOWN ? Event::Click(row.id) : Event::DoubleClick(row.id));
                 return result;
             }
@@ -610,7 +649,7 @@ LRESULT Form::HandleControl(HWND hwnd, size_t i, UINT msg, WPARAM wParam, LPARAM
         case Mouse::kNone:
             break;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallWindowProcW(own, hwnd, msg, wParam, lParam);
 }
 
 LRESULT Form::ControlColours(UINT msg, HDC dc, HWND control) {
@@ -700,8 +739,10 @@ bool Form::PreTranslate(MSG& msg) {
         SendMessageW(toolTips_, TTM_ACTIVATE, TRUE, 0);
         toolTipsPaused_ = false;
     }
-    if (IsToolTipMouseMessage(msg.message) && !drag_->Dragging() && RowOf(msg.hwnd) < layout_.size())
+    if (IsToolTipMouseMessage(msg.message) && !drag_->Dragging() && RowOf(msg.hwnd) < layout_.size()) {
+        if (!toolTipsMade_) CreateToolTips();
         RelayToToolTip(toolTips_, msg);
+    }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && RowOf(msg.hwnd) < layout_.size()) {
         const size_t i = RowOf(msg.hwnd);
         const ControlLayout& row = layout_[i];

@@ -96,9 +96,10 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void TakeMessages(size_t row);  // the control's messages pass through ControlProc
+    LRESULT HandleControl(HWND hwnd, size_t row, WNDPROC own, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleControl(HWND hwnd, size_t row, UINT msg, WPARAM wParam, LPARAM lParam);
     bool PreTranslate(MSG& msg);
 
     void CreateControls();
@@ -132,11 +133,13 @@ private:
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
     bool toolTipsPaused_ = false;  // off while a drag runs, so that no tip stands over it
+    bool toolTipsMade_ = false;    // the tool tips are made when the pointer first needs them
     int dpi_ = 96;
     int widthTwips_ = 0;
     std::unique_ptr<FontSet> fonts_;
     Cursor linePointer_;
     std::vector<HWND> windows_;           // the controls, by row
+    std::vector<WNDPROC> controlProcs_;   // by row: the control's own procedure, behind ControlProc
     std::vector<bool> highlighted_;       // by row, as last shown
     std::vector<bool> tabStops_;          // by row: Tab stops there while it lies in view
     std::vector<std::wstring> tipTexts_;  // the tool tip control keeps pointers into these

@@ -88,11 +88,7 @@ public:
 
 private:
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // The load step of the window, before the model starts.
-    void OnCreated() override {
-        list_.Attach(Control(ControlId::kLstScenCFG), Dpi());
-        if (hooks_.onLoad) hooks_.onLoad();
-    }
+    void OnCreated() override { list_.Attach(Control(ControlId::kLstScenCFG), Dpi()); }
     void OnRendered(bool full) override;
     // F3 anywhere in the window opens and closes the Shape view, as its system menu item does.
     bool OnKeyDown(WPARAM key) override;
@@ -146,12 +142,15 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
     bigIcon_ = MakeWindowIcon(GetSystemMetrics(SM_CXICON));
     smallIcon_ = MakeWindowIcon(GetSystemMetrics(SM_CXSMICON));
 
-    // Created at its designed width; the model's start narrows it before it shows.
+    // The load step of the window, then the model's start: the window and its controls are made
+    // as the start left them (the window narrowed), with nothing to show again before it shows.
+    if (hooks_.onLoad) hooks_.onLoad();
+    model_.Start();
     const FormFrame frame{.className = kClassName,
                           .caption = kCaption,
                           .style = kWindowStyle,
                           .exStyle = 0,
-                          .widthTwips = kDesignedWidthTwips,
+                          .widthTwips = controls_.WidthTwips(),
                           .heightTwips = kClientHeight,
                           .clientHeight = true,
                           .bigIcon = bigIcon_.Get(),
@@ -163,8 +162,6 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
         AppendMenuW(menu, MF_STRING, kShapeMenuCommand, platform::Widen(kShapeMenuItem).c_str());
     }
 
-    model_.Start();
-    Render();
     scenery_.AfterStart();
     Render();
     ShowWindow(Hwnd(), showCommand);
