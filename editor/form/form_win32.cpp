@@ -106,6 +106,7 @@ Form::Form(std::span<const ControlLayout> layout, std::span<const FontSpec> font
       windows_(layout.size(), nullptr),
       controlProcs_(layout.size(), nullptr),
       highlighted_(layout.size(), false),
+      fonted_(layout.size(), false),
       tabStops_(layout.size(), false) {}
 
 Form::~Form() {
@@ -163,8 +164,9 @@ size_t Form::RowOf(HWND control) const {
 }
 
 // Each control is made as the model's states show it (shown, enabled, checked, read-only, a
-// Tab stop while it lies in view), at its place and with its font: the first render finds nothing
-// to change, and no control is moved, shown, enabled or restyled once more before the window shows.
+// Tab stop while it lies in view), at its place and, when shown, with its font: the first render
+// finds nothing to change, and no control is moved, shown, enabled or restyled once more before
+// the window shows.
 void Form::CreateControls() {
     fonts_ = std::make_unique<FontSet>(fontTable_, dpi_);
     RECT client{};
@@ -189,7 +191,7 @@ void Form::CreateControls() {
         if (ReportIf(!control, "a control of the layout could not be created")) continue;
         windows_[i] = control;
         highlighted_[i] = state.highlighted;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
+        if (made.style & WS_VISIBLE) GiveFont(i);
         if (option && state.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         // A text set by the program puts the caret at its end; a read-only box shows it from the start.
         if (row.kind == ControlKind::kEdit && !state.locked && caption != CaptionText(row.caption))
@@ -208,6 +210,14 @@ void Form::CreateControls() {
             SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// A control's font from the layout. A control made hidden gets it when it is first shown: a text
+// box measures its font when given one, about a sixth of a millisecond under Wine, which the text
+// boxes that start hidden (or are never shown) need not pay at the start.
+void Form::GiveFont(size_t i) {
+    fonted_[i] = true;
+    SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(layout_[i].font)), FALSE);
+}
+
 // Every control at its place and with its font at the window's resolution (after a change of it).
 void Form::PlaceControls() {
     for (size_t i = 0; i < layout_.size(); ++i) {
@@ -215,7 +225,7 @@ void Form::PlaceControls() {
         if (!windows_[i]) continue;
         SetWindowPos(windows_[i], nullptr, Px(row.rect.left), Px(row.rect.top), Px(row.rect.width), Px(row.rect.height),
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(row.font)), FALSE);
+        GiveFont(i);
     }
     shownControlsStale_ = true;
     ApplyTabStops();
@@ -376,6 +386,7 @@ void Form::RenderControl(size_t i) {
 
     const bool visible = state.visible && !(row.flags & kNeverShown);
     if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
+        if (visible && !fonted_[i]) GiveFont(i);
         ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
         shownControlsStale_ = true;
     }

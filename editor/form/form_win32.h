@@ -105,6 +105,7 @@ private:
     void CreateControls();
     void CreateToolTips();
     void PlaceControls();
+    void GiveFont(size_t row);
     void OnDpiChanged(int dpi, const RECT& suggested);
     int OuterHeightPx() const;
     size_t RowOf(HWND control) const;  // the row of a control of this form, or the row count
@@ -141,6 +142,7 @@ private:
     std::vector<HWND> windows_;           // the controls, by row
     std::vector<WNDPROC> controlProcs_;   // by row: the control's own procedure, behind ControlProc
     std::vector<bool> highlighted_;       // by row, as last shown
+    std::vector<bool> fonted_;            // by row: the control has its font
     std::vector<bool> tabStops_;          // by row: Tab stops there while it lies in view
     std::vector<std::wstring> tipTexts_;  // the tool tip control keeps pointers into these
     platform::GdiRegion shownControls_;   // the shown controls but frames, for the background
