@@ -361,9 +361,11 @@ inline void MoveAreaRead(uint8_t*& record, const uint8_t* from) {
 // store; each size steps on by its own constant, so the next header's place does not wait for the
 // load of this one's size. Answers where the first record begins that it leaves to the general
 // path (any other record, or one whose payload or source cannot be reached whole), which serves it
-// exactly as it serves every record. Kept out of line: its few values then stay in registers.
-[[gnu::noinline]] uint32_t ServeAreaReads(RequestBlock& block, uint32_t cursor, AreaBytes& area,
-                                          ModuleContext& context) {
+// exactly as it serves every record. Kept out of line: its few values then stay in registers. It
+// begins on a cache line, so that its loop lies the same way whatever code comes before it (its
+// speed under Wine moved by a fifth with the layout of the code around it).
+[[gnu::noinline, gnu::aligned(64)]] uint32_t ServeAreaReads(RequestBlock& block, uint32_t cursor, AreaBytes& area,
+                                                            ModuleContext& context) {
     uint8_t* const bytes = block.Bytes();
     const uint8_t* const end = bytes + block.WritableSize();
     uint8_t* record = bytes + cursor;
