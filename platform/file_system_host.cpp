@@ -134,14 +134,21 @@ FileStatus HostFileSystem::ReadAll(std::string_view path, std::string& bytes) {
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenForReading(p), &std::fclose);
     if (!in) return FromErrno(p, ENOENT);
-    // In pieces of a fixed size, as the file may change length while it is read.
+    // The size it has now in one read, then pieces of a fixed size until the end, as the file may
+    // change length while it is read.
+    size_t expected = 0;
+    if (std::fseek(in.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(in.get());
+        if (size > 0) expected = size_t(size);
+    }
+    std::rewind(in.get());
     constexpr size_t kPiece = 1 << 16;
-    for (;;) {
+    for (size_t piece = expected + 1;; piece = kPiece) {
         const size_t done = bytes.size();
-        bytes.resize(done + kPiece);
-        const size_t got = std::fread(bytes.data() + done, 1, kPiece, in.get());
+        bytes.resize(done + piece);
+        const size_t got = std::fread(bytes.data() + done, 1, piece, in.get());
         bytes.resize(done + got);
-        if (got < kPiece) break;
+        if (got < piece) break;
     }
     if (std::ferror(in.get())) return FromErrno(p, EIO);
     return FileStatus::Ok();

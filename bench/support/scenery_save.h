@@ -164,7 +164,7 @@ void RegisterSaveOf(const std::string& caseName, const std::string& suffix, cons
 
     benchmark::RegisterBenchmark(name.c_str(), [original](benchmark::State& state) {
         const std::string& kOriginal = original();
-        const scenery::FileDigest loaded = scenery::DigestOf(kOriginal);
+        const scenery::LoadedBytes loaded = scenery::LoadedBytesOf(kOriginal);
         SaveFolder folder("zv_save_bench");
         FileSystemType files;
         SilentDialogs dialogs;

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace scenery {
 namespace {
@@ -15,6 +17,13 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string AreaSection(int n) {
+    if (n >= 0 && n <= 999) {
+        std::string section = "Area.000";
+        section[5] = char('0' + n / 100);
+        section[6] = char('0' + n / 10 % 10);
+        section[7] = char('0' + n % 10);
+        return section;
+    }
     std::string digits = std::to_string(n);
     if (n < 100) digits.insert(0, "0");
     if (n < 10) digits.insert(0, "0");
@@ -22,6 +31,14 @@ std::string AreaSection(int n) {
 }
 
 double LayerNumber(std::string_view text) {
+    // A sign and up to 15 digits, the usual layer, is a whole number that a double holds exactly.
+    {
+        size_t i = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+        const size_t first = i;
+        double whole = 0;
+        for (; i < text.size() && i - first < 16 && IsDigit(text[i]); ++i) whole = whole * 10 + (text[i] - '0');
+        if (i == text.size() && i > first && i - first <= 15) return text[0] == '-' && whole != 0 ? -whole : whole;
+    }
     // The number's form is checked here; from_chars takes neither a plus sign nor "12." or ".5".
     size_t i = 0;
     std::string plain;
@@ -53,6 +70,15 @@ double LayerNumber(std::string_view text) {
 }
 
 std::string LayerText(double layer) {
+    // A whole number below 10^15 is its digits in "%.15g"; they are written here without the
+    // formatting machinery, which is most of a load's time otherwise.
+    if (layer == std::trunc(layer) && std::fabs(layer) < 1e15 && !(layer == 0 && std::signbit(layer))) {
+        char digits[24];
+        char* p = std::end(digits);
+        for (auto n = uint64_t(std::fabs(layer)); p == std::end(digits) || n != 0; n /= 10) *--p = char('0' + n % 10);
+        if (layer < 0) *--p = '-';
+        return std::string(p, std::end(digits));
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", layer);
     return text;
@@ -77,10 +103,9 @@ void AreaTable::Clear() {
 }
 
 size_t AreaTable::AddRow(std::string section, std::string title) {
-    AreaRow row;
+    AreaRow& row = rows_.emplace_back();
     row.section = std::move(section);
     row.values[kTitleColumn] = std::move(title);
-    rows_.push_back(std::move(row));
     order_.push_back(rows_.size() - 1);
     return rows_.size() - 1;
 }

@@ -72,6 +72,7 @@ inline constexpr std::array<Column, kColumnCount> kColumns{{
 // Column positions the logic names.
 inline constexpr size_t kTitleColumn = 0;
 inline constexpr size_t kStrLayerColumn = 4;
+inline constexpr size_t kPriorityColumn = 5;
 inline constexpr size_t kModifiedColumn = 21;
 constexpr size_t SlotColumn(int slot) { return 10 + size_t(slot); }
 
@@ -83,6 +84,7 @@ constexpr bool ColumnsInOrder() {
         if (c.slot >= 0 && (SlotColumn(c.slot) != i || c.source != Source::kFileValue)) return false;
     }
     return kColumns[kTitleColumn].key == "Title" && kColumns[kStrLayerColumn].source == Source::kStrLayer &&
+           kColumns[kPriorityColumn].source == Source::kPriority &&
            kColumns[kModifiedColumn].source == Source::kModified;
 }
 static_assert(ColumnsInOrder(), "kColumns: row i at position i; slot columns 10-20 hold slots 0-10");
@@ -143,7 +145,9 @@ struct AreaSnapshot {
 struct AreaRow {
     std::string section;
     std::array<std::string, kColumnCount> values;
-    AreaSnapshot loaded;  // the section as the load read it
+    // The section as the load read it. A load keeps only the Layer as read: the title and the slots
+    // are the row's own values until the row is first changed, and are taken into it then.
+    AreaSnapshot loaded;
 
     const std::string& Title() const { return values[kTitleColumn]; }
     const std::string& Slot(int slot) const { return values[SlotColumn(slot)]; }

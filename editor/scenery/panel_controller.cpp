@@ -13,6 +13,42 @@ namespace {
 
 constexpr std::string_view kGeneralSection = "General";
 
+// The keys a load reads of each area's section, all found in one walk over its lines: the Title
+// and the Layer, then the keys of the other columns whose values come from the file.
+constexpr size_t kAreaTitleKey = 0;
+constexpr size_t kAreaLayerKey = 1;
+constexpr std::string_view kActiveKey = "Active";
+constexpr size_t kAreaKeyCount = [] {
+    size_t n = 2;
+    for (const Column& column : kColumns)
+        if (column.source == Source::kFileValue && column.pos != int(kTitleColumn)) ++n;
+    return n;
+}();
+constexpr std::array<std::string_view, kAreaKeyCount> kAreaKeys = [] {
+    std::array<std::string_view, kAreaKeyCount> keys{kColumns[kTitleColumn].key, "Layer"};
+    size_t n = 2;
+    for (const Column& column : kColumns)
+        if (column.source == Source::kFileValue && column.pos != int(kTitleColumn)) keys[n++] = column.key;
+    return keys;
+}();
+constexpr int AreaKey(std::string_view key) {
+    for (size_t i = 0; i < kAreaKeys.size(); ++i)
+        if (kAreaKeys[i] == key) return int(i);
+    return -1;
+}
+// Of each column, the index in kAreaKeys of the key its value is read from; -1 for none.
+constexpr std::array<int, kColumnCount> kColumnAreaKeys = [] {
+    std::array<int, kColumnCount> keys{};
+    for (const Column& column : kColumns)
+        keys[size_t(column.pos)] = column.source == Source::kFileValue   ? AreaKey(column.key)
+                                   : column.source == Source::kActivePic ? AreaKey(kActiveKey)
+                                                                         : -1;
+    return keys;
+}();
+constexpr ProfileFile::KeySet kAreaKeySet{kAreaKeys};
+static_assert(kAreaKeys[kAreaTitleKey] == "Title" && kAreaKeys[kAreaLayerKey] == "Layer" &&
+              kColumnAreaKeys[kTitleColumn] == int(kAreaTitleKey) && AreaKey(kActiveKey) >= 0);
+
 constexpr const SimulatorVersion* VersionRow(int version) {
     for (const SimulatorVersion& v : kVersions)
         if (v.version == version) return &v;
@@ -207,7 +243,7 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
     const std::string path = std::string(folder) + std::string(kSceneryCfgName);
     SceneryRead read = files_.ReadSceneryFile(path);
     const bool wasRead = read.outcome == SceneryRead::Outcome::kRead;
-    const ProfileFile file(wasRead ? std::move(read.bytes) : std::string());
+    ProfileFile file(wasRead ? std::move(read.bytes) : std::string());
     if (!wasRead || !file.SectionHasEntries(kGeneralSection)) {
         // A file that could not even be read says why after the usual words.
         const std::string problem = wasRead ? std::string() : FileProblem(read);
@@ -222,40 +258,41 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
         return;
     }
     tableFolder_ = std::string(folder);
-    tableDigest_ = DigestOf(file.Bytes());
     cfgModified_ = false;
     for (SlotState& slot : slots_) slot = {std::string(), false, slot.highlighted};
     table_.SetEnabled(false);
     table_.Clear();
     table_.AddColumns();
 
-    // First pass: the rows, keyed by section, up to the first section without a Title; the
-    // highest layer.
+    // Both passes in one: each area's section is looked up once and its keys read in one walk.
+    // The rows run up to the first section without a Title; the highest layer is known at the
+    // end, and with it the Priority of every row and the row selected.
+    std::vector<double> layers;
     double highest = 0;
+    std::array<std::string_view, kAreaKeys.size()> raw;
     for (int n = 1; n <= kAreaSections; ++n) {
         std::string section = AreaSection(n);
-        std::string title = file.GetString(section, "Title");
+        file.GetRawValues(section, kAreaKeySet, raw);
+        const std::string_view title = ProfileFile::BufferedValue(raw[kAreaTitleKey]);
         if (title.empty()) break;
-        const size_t row = table_.AddRow(std::move(section), std::move(title));
+        const size_t row = table_.AddRow(std::move(section), std::string());
         AreaRow& area = table_.Rows()[row];
-        highest = std::max(highest, LayerNumber(file.GetString(area.section, "Layer")));
-        area.values[kModifiedColumn] = kNo;
-    }
-    // Second pass: every column's value; the last row of the highest layer is selected.
-    for (size_t row = 0; row < table_.Rows().size(); ++row) {
-        AreaRow& area = table_.Rows()[row];
-        const double layer = LayerNumber(file.GetString(area.section, "Layer"));
+        const std::string_view layerText = ProfileFile::BufferedValue(raw[kAreaLayerKey]);
+        const double layer = LayerNumber(layerText);
+        highest = std::max(highest, layer);
+        layers.push_back(layer);
         for (const Column& column : kColumns) {
             std::string& value = area.values[size_t(column.pos)];
+            const int key = kColumnAreaKeys[size_t(column.pos)];
+            const std::string_view fromFile = key >= 0 ? raw[size_t(key)] : std::string_view();
             switch (column.source) {
                 case Source::kFileValue:
                     // Slot values are written back by a save: they are kept whole, also beyond
                     // the 4095 characters of a profile read.
-                    value = column.slot >= 0 ? file.GetWholeString(area.section, column.key)
-                                             : file.GetString(area.section, column.key);
+                    value = column.slot >= 0 ? ProfileFile::WholeValue(fromFile) : ProfileFile::BufferedValue(fromFile);
                     break;
                 case Source::kActivePic:
-                    value = file.GetString(area.section, "Active") == "TRUE" ? "A" : "";
+                    value = ProfileFile::BufferedValue(fromFile) == "TRUE" ? "A" : "";
                     break;
                 case Source::kLayer:
                     value = LayerText(layer);
@@ -264,17 +301,21 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
                     value = StrLayer(layer);
                     break;
                 case Source::kPriority:
-                    value = LayerText(highest - layer + 1);
-                    break;
+                    break;  // below, once the highest layer is known
                 case Source::kEmpty:
                     value.clear();
                     break;
                 case Source::kModified:
-                    break;  // "NO" from the first pass
+                    value = kNo;
+                    break;
             }
         }
-        area.loaded = ReadAreaSnapshot(file, area.section);
-        if (layer == highest) table_.Select(row);
+        // The rest of the snapshot is the row's own values until it is first changed (UpdateData).
+        area.loaded.layer = layerText;
+    }
+    for (size_t row = 0; row < layers.size(); ++row) {
+        table_.Rows()[row].values[kPriorityColumn] = LayerText(highest - layers[row] + 1);
+        if (layers[row] == highest) table_.Select(row);
     }
     table_.Sort();
     table_.SetEnabled(true);
@@ -286,6 +327,7 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
     view_.Changed(PanelPart::kSlots);
     view_.Changed(PanelPart::kSelection);
     TellUnshownAreas(file, path);
+    tableBytes_ = LoadedBytesOf(std::move(file).TakeBytes());
 }
 
 // Areas of the file that the table cannot show are told once per file in a run: a save loads
@@ -408,6 +450,11 @@ void PanelController::UpdateData() {
     if (!table_.Selected()) return;  // no area to write to (a file without areas)
     const size_t row = *table_.Selected();
     AreaRow& area = table_.Rows()[row];
+    if (area.Modified() != kYes) {
+        // The row's values are still those the load read: the snapshot takes them now.
+        area.loaded.title = area.Title();
+        for (int slot = 0; slot < kSlotCount; ++slot) area.loaded.slots[size_t(slot)] = area.Slot(slot);
+    }
     area.values[kModifiedColumn] = kYes;
     cfgModified_ = true;
     // Pack the Flatten slots: the filled ones move up to 0, 1, 2 ... in their order.
@@ -438,7 +485,7 @@ SaveFolders PanelController::Folders() const { return {fsVersion_, FSPath2000(),
 
 void PanelController::CmdSave(SceneryFileSaver& saver) {
     const std::vector<SaveRow> rows = SaveRows();
-    const SceneryFileSaver::Result result = saver.CmdSave(cfgModified_, Folders(), rows, tableDigest_);
+    const SceneryFileSaver::Result result = saver.CmdSave(cfgModified_, Folders(), rows, tableBytes_);
     if (result.outcome == SaveOutcome::kSaved) LoadSceneryFile(result.folder, fsVersion_);
 }
 

@@ -169,7 +169,7 @@ private:
     int selectedSlot_ = kNoSlot;
     AreaTable table_;
     std::string tableFolder_;            // the folder whose scenery.cfg the table shows
-    FileDigest tableDigest_;             // of the bytes the table was loaded from
+    LoadedBytes tableBytes_;             // the bytes the table was loaded from
     std::set<std::string> toldUnshown_;  // files (folded paths) whose unshown areas were told
     std::array<SlotState, kSlotCount> slots_{};
     std::array<VersionButtonState, 3> versionButtons_{};  // by optFSVers index

@@ -111,18 +111,22 @@ constexpr std::string_view kGeneralSection = "General";
 }  // namespace
 
 AreaSnapshot ReadAreaSnapshot(const ProfileFile& file, std::string_view section) {
+    static constexpr std::array<std::string_view, 2 + kSavedSlotCount> kKeys = [] {
+        std::array<std::string_view, 2 + kSavedSlotCount> keys{"Title", "Layer"};
+        for (size_t i = 0; i < kSavedSlotCount; ++i) keys[2 + i] = kSavedSlotKeys[i];
+        return keys;
+    }();
+    static constexpr ProfileFile::KeySet kKeySet{kKeys};
+    std::array<std::string_view, kKeys.size()> raw;
+    file.GetRawValues(section, kKeySet, raw);
     AreaSnapshot area;
-    area.title = file.GetString(section, "Title");
-    area.layer = file.GetString(section, "Layer");
-    for (size_t i = 0; i < kSavedSlotCount; ++i) area.slots[i] = file.GetWholeString(section, kSavedSlotKeys[i]);
+    area.title = ProfileFile::BufferedValue(raw[0]);
+    area.layer = ProfileFile::BufferedValue(raw[1]);
+    for (size_t i = 0; i < kSavedSlotCount; ++i) area.slots[i] = ProfileFile::WholeValue(raw[2 + i]);
     return area;
 }
 
-FileDigest DigestOf(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) hash = (hash ^ uint8_t(c)) * 1099511628211ull;
-    return {uint64_t(bytes.size()), hash};
-}
+LoadedBytes LoadedBytesOf(std::string bytes) { return {std::make_shared<const std::string>(std::move(bytes))}; }
 
 SceneryFileSaver::SceneryFileSaver(platform::FileSystem& files, platform::Dialogs& dialogs)
     : SceneryFileSaver(files, dialogs, []() -> const platform::CodePage& {
@@ -139,18 +143,24 @@ std::string BackupName(std::string_view folder, uint32_t n) {
 std::string DropEmptySlotLines(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
-    // Lines end as the profile reader ends them: at CR LF, at LF and at a CR alone.
-    while (!bytes.empty()) {
-        const size_t end = bytes.find_first_of("\r\n");
-        const std::string_view line = bytes.substr(0, end);
-        size_t next = bytes.size();
-        if (end != std::string_view::npos)
-            next = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-        bytes.remove_prefix(next);
-        if (IsSlotKeyLine(line)) continue;
-        out.append(line);
-        out.append("\r\n");
+    // Lines end as the profile reader ends them: at CR LF, at LF and at a CR alone. Lines that
+    // end in CR LF and stay are copied in runs.
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    const char* run = data;  // the kept lines not yet copied begin here
+    for (const char* line = data; line < end;) {
+        const char* lineEnd = FindLineEnd(line, end);
+        const bool crLf = lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n';
+        const char* next = lineEnd == end ? end : lineEnd + (crLf ? 2 : 1);
+        const bool dropped = IsSlotKeyLine(std::string_view(line, size_t(lineEnd - line)));
+        if (dropped || !crLf) {
+            out.append(run, size_t(line - run));
+            if (!dropped) out.append(line, size_t(lineEnd - line)).append("\r\n");
+            run = next;
+        }
+        line = next;
     }
+    out.append(run, size_t(end - run));
     return out;
 }
 
@@ -164,7 +174,7 @@ std::string SavedBytes(std::string bytes, std::span<const SaveRow> rows) {
 }
 
 SceneryFileSaver::Result SceneryFileSaver::CmdSave(bool cfgModified, const SaveFolders& folders,
-                                                   std::span<const SaveRow> rows, const FileDigest& loaded) {
+                                                   std::span<const SaveRow> rows, const LoadedBytes& loaded) {
     if (!cfgModified) {
         dialogs_.Notify("Nothing has changed", kSaveTitle);
         return {SaveOutcome::kNothingChanged, {}};
@@ -177,7 +187,7 @@ SceneryFileSaver::Result SceneryFileSaver::CmdSave(bool cfgModified, const SaveF
 }
 
 bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]] int version,
-                                       std::span<const SaveRow> rows, const FileDigest& loaded) {
+                                       std::span<const SaveRow> rows, const LoadedBytes& loaded) {
     const std::string scenery = std::string(folder) + std::string(kSceneryFileName);
     std::string temporary = std::string(folder) + std::string(kTemporaryFileName);
     try {
@@ -200,10 +210,10 @@ bool SceneryFileSaver::SaveSceneryFile(std::string_view folder, [[maybe_unused]]
 }
 
 bool SceneryFileSaver::Prepare(const std::string& scenery, const std::string& target, std::span<const SaveRow> rows,
-                               const FileDigest& loaded, std::string& bytes) {
+                               const LoadedBytes& loaded, std::string& bytes) {
     if (FileStatus s = files_.ReadAll(scenery, bytes); !s.ok())
         return Fail(SaveStep::kReadScenery, scenery, scenery, s);
-    if (DigestOf(bytes) != loaded) {
+    if (!loaded.Match(bytes)) {
         // Another program wrote the file after the load: the edits may go in only where the
         // sections they change are still as the load read them.
         const ProfileFile now(bytes);
@@ -222,7 +232,7 @@ bool SceneryFileSaver::Prepare(const std::string& scenery, const std::string& ta
 }
 
 bool SceneryFileSaver::Save(std::string_view folder, const std::string& scenery, const std::string& target,
-                            const std::string& temporary, std::span<const SaveRow> rows, const FileDigest& loaded) {
+                            const std::string& temporary, std::span<const SaveRow> rows, const LoadedBytes& loaded) {
     // A save that cannot succeed makes no backup: the checks come first.
     std::string old;
     if (!Prepare(scenery, target, rows, loaded, old)) return false;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,13 +51,13 @@ class ProfileFile;
 // the slot values whole.
 AreaSnapshot ReadAreaSnapshot(const ProfileFile& file, std::string_view section);
 
-// The file's bytes in brief, to tell whether they are still those of the load.
-struct FileDigest {
-    uint64_t size = 0;
-    uint64_t hash = 0;  // 64-bit FNV-1a of the bytes
-    bool operator==(const FileDigest&) const = default;
+// The bytes a table was loaded from, kept to tell whether scenery.cfg still holds them: a save
+// compares the file's bytes with them, byte for byte. Copies share the bytes.
+struct LoadedBytes {
+    std::shared_ptr<const std::string> bytes;  // none before a load: no file matches
+    bool Match(std::string_view now) const { return bytes && *bytes == now; }
 };
-FileDigest DigestOf(std::string_view bytes);
+LoadedBytes LoadedBytesOf(std::string bytes);
 
 // The simulator folders of the scenery panel's state.
 struct SaveFolders {
@@ -121,23 +122,24 @@ public:
     // the caller runs LoadSceneryFile(folder, FSVersion), which clears CfgModified; on every other
     // outcome the table and CfgModified stay as they are.
     Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows,
-                   const FileDigest& loaded);
+                   const LoadedBytes& loaded);
 
     // `SaveSceneryFile`: true when scenery.cfg now holds the saved areas. `version` stays because the
     // caller's contract passes it (cmdSave gives FSVersion); nothing reads it.
     // When the file's bytes are no longer those of `loaded`, every "YES" row's section must still
     // hold the row's `loaded` snapshot, or nothing is written.
-    bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows, const FileDigest& loaded);
+    bool SaveSceneryFile(std::string_view folder, int version, std::span<const SaveRow> rows,
+                         const LoadedBytes& loaded);
 
 private:
     // `scenery` is folder + "\SCENERY.CFG", `target` the file it names in the end (itself, or
     // the file a link points to), `temporary` the temporary file beside `target`.
     bool Save(std::string_view folder, const std::string& scenery, const std::string& target,
-              const std::string& temporary, std::span<const SaveRow> rows, const FileDigest& loaded);
+              const std::string& temporary, std::span<const SaveRow> rows, const LoadedBytes& loaded);
     // Reads scenery.cfg into `bytes` and checks that the save may go ahead: the edits still fit
     // the file, and `target` can be replaced. False when a notice has said why not.
     bool Prepare(const std::string& scenery, const std::string& target, std::span<const SaveRow> rows,
-                 const FileDigest& loaded, std::string& bytes);
+                 const LoadedBytes& loaded, std::string& bytes);
     bool ChangedOutside(const std::string& scenery, std::string_view notScenery,
                         const std::vector<const SaveRow*>& changed);
     bool Fail(SaveStep step, std::string_view file, std::string_view sceneryPath, const platform::FileStatus& status,

@@ -172,7 +172,7 @@ protected:
         const scenery::ProfileFile file(loaded);
         for (SaveRow& row : rows) row.loaded = scenery::ReadAreaSnapshot(file, row.section);
         dialogs_.QueueAnswers({true});
-        return saver_.CmdSave(true, folders_, rows, scenery::DigestOf(loaded));
+        return saver_.CmdSave(true, folders_, rows, scenery::LoadedBytesOf(loaded));
     }
 
     std::vector<FakeDialogs::Shown> Notices() const {
@@ -209,7 +209,7 @@ protected:
 };
 
 TEST_F(SaverTest, NothingChangedSaysSoAndTouchesNoFile) {
-    const auto result = saver_.CmdSave(false, folders_, EditedRows(), scenery::DigestOf(kOriginal));
+    const auto result = saver_.CmdSave(false, folders_, EditedRows(), scenery::LoadedBytesOf(kOriginal));
     EXPECT_EQ(result.outcome, SaveOutcome::kNothingChanged);
     EXPECT_EQ(
         dialogs_.shown(),
@@ -219,7 +219,7 @@ TEST_F(SaverTest, NothingChangedSaysSoAndTouchesNoFile) {
 
 TEST_F(SaverTest, NoToAreYouSureTouchesNoFile) {
     dialogs_.QueueAnswers({false});
-    EXPECT_EQ(saver_.CmdSave(true, folders_, EditedRows(), scenery::DigestOf(kOriginal)).outcome,
+    EXPECT_EQ(saver_.CmdSave(true, folders_, EditedRows(), scenery::LoadedBytesOf(kOriginal)).outcome,
               SaveOutcome::kDeclined);
     EXPECT_EQ(dialogs_.shown(),
               (std::vector<FakeDialogs::Shown>{{FakeDialogs::Kind::kQuestion, "Are you sure?", "Saving SCENERY.CFG"}}));
@@ -482,7 +482,7 @@ TEST_F(SaverTest, EachFileOperationFailingInTurnLosesNothing) {
         FakeDialogs yes;
         yes.QueueAnswers({true});
         scenery::SceneryFileSaver saver(counting, yes);
-        ASSERT_EQ(saver.CmdSave(true, folders_, EditedRows(), scenery::DigestOf(kOriginal)).outcome,
+        ASSERT_EQ(saver.CmdSave(true, folders_, EditedRows(), scenery::LoadedBytesOf(kOriginal)).outcome,
                   SaveOutcome::kSaved);
         calls = counting.CallCount();
         ASSERT_GE(calls, 10u);
@@ -630,7 +630,7 @@ TEST(SaverOnHostFiles, SavesInPlaceAndLeavesABackup) {
     scenery::SceneryFileSaver saver(files, dialogs);
     const std::u8string folder = dir.u8string();
     ASSERT_TRUE(saver.SaveSceneryFile(std::string(folder.begin(), folder.end()), 9, EditedRows(),
-                                      scenery::DigestOf(kOriginal)));
+                                      scenery::LoadedBytesOf(kOriginal)));
 
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

@@ -177,7 +177,7 @@ TEST(UnreadableFiles, RunningOutOfMemoryIsANotice) {
     dialogs.Clear();
     scenery::SceneryFileSaver saver(files, dialogs);
     bool saved = true;
-    ASSERT_NO_THROW(saved = saver.SaveSceneryFile("C:\\FS9", 9, {}, scenery::DigestOf(kGood)));
+    ASSERT_NO_THROW(saved = saver.SaveSceneryFile("C:\\FS9", 9, {}, scenery::LoadedBytesOf(kGood)));
     EXPECT_FALSE(saved);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(dialogs.shown()[0].text.find("There is not enough memory."), std::string::npos)

@@ -235,13 +235,13 @@ TEST_F(Win32FileSystemTest, SaveWritesTheFileAndItsBackup) {
     ASSERT_TRUE(fs_.WriteAll(In("scenery.cfg"), kBefore, Create::kNew).ok());
     platform::FakeDialogs dialogs;
     scenery::SceneryFileSaver saver(fs_, dialogs);
-    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kBefore)));
+    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::LoadedBytesOf(kBefore)));
     EXPECT_EQ(Read(In("SCENERY.CFG")), kAfter);
     EXPECT_EQ(Read(In("SCENERY_Vornalk.CFG")), kBefore);
     EXPECT_FALSE(ExistsW(InW(L"~Vornalk~")));
     EXPECT_EQ(dialogs.shown().back().text, "Old SCENERY.CFG will be renamed in " + In("SCENERY_Vornalk.CFG"));
 
-    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kAfter)));
+    ASSERT_TRUE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::LoadedBytesOf(kAfter)));
     EXPECT_EQ(Read(In("SCENERY_Vornalk[1].CFG")), kAfter);
     EXPECT_EQ(Read(In("SCENERY.CFG")), kAfter);
 }
@@ -271,7 +271,7 @@ TEST_F(Win32FileSystemTest, FailedSaveSaysWhyAndChangesNothing) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         platform::FakeDialogs dialogs;
         scenery::SceneryFileSaver saver(fs_, dialogs);
-        EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::DigestOf(kBefore))) << c.name;
+        EXPECT_FALSE(saver.SaveSceneryFile(folder_, 9, Rows(), scenery::LoadedBytesOf(kBefore))) << c.name;
         held.Close();
         EXPECT_EQ(Read(In("SCENERY.CFG")), kBefore) << c.name;
         EXPECT_FALSE(ExistsW(InW(L"~Vornalk~"))) << c.name;
