@@ -95,7 +95,10 @@ std::string StrLayer(double layer) {
 }
 
 void AreaTable::Clear() {
-    rows_.clear();
+    spare_.swap(rows_);
+    rows_.clear();  // the spare rows of the time before, emptied by AddRow
+    rows_.reserve(spare_.size());
+    spareUsed_ = 0;
     order_.clear();
     selected_.reset();
     dropHighlight_.reset();
@@ -103,9 +106,18 @@ void AreaTable::Clear() {
 }
 
 size_t AreaTable::AddRow(std::string section, std::string title) {
-    AreaRow& row = rows_.emplace_back();
-    row.section = std::move(section);
-    row.values[kTitleColumn] = std::move(title);
+    if (spareUsed_ == spare_.size()) {
+        AreaRow& row = rows_.emplace_back();
+        row.section = std::move(section);
+        row.values[kTitleColumn] = std::move(title);
+    } else {
+        AreaRow& row = rows_.emplace_back(std::move(spare_[spareUsed_++]));
+        row.section.assign(section);
+        for (std::string& value : row.values) value.clear();
+        row.values[kTitleColumn].assign(title);
+        row.loadedLayer.clear();
+        row.loaded.reset();
+    }
     order_.push_back(rows_.size() - 1);
     return rows_.size() - 1;
 }
@@ -124,9 +136,22 @@ std::optional<size_t> AreaTable::Find(std::string_view section) const {
 }
 
 void AreaTable::Sort() {
-    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-        return rows_[a].values[kStrLayerColumn] > rows_[b].values[kStrLayerColumn];
-    });
+    // Keys of at most seven bytes compare as numbers: their bytes from the first, then their
+    // length (a key before one it begins). strLayer is always three.
+    std::vector<uint64_t> keys(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const std::string& text = rows_[i].values[kStrLayerColumn];
+        if (text.size() > 7) {
+            std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+                return rows_[a].values[kStrLayerColumn] > rows_[b].values[kStrLayerColumn];
+            });
+            return;
+        }
+        uint64_t key = 0;
+        for (size_t k = 0; k < 7; ++k) key = key << 8 | (k < text.size() ? uint8_t(text[k]) : 0);
+        keys[i] = key << 8 | text.size();
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&keys](size_t a, size_t b) { return keys[a] > keys[b]; });
 }
 
 }  // namespace scenery

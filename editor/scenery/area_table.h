@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,9 +146,10 @@ struct AreaSnapshot {
 struct AreaRow {
     std::string section;
     std::array<std::string, kColumnCount> values;
-    // The section as the load read it. A load keeps only the Layer as read: the title and the slots
-    // are the row's own values until the row is first changed, and are taken into it then.
-    AreaSnapshot loaded;
+    std::string loadedLayer;  // the Layer value as the load read it
+    // The section as the load read it, taken when the row is first changed: until then the row's
+    // own title and slots are those the load read. Copies of the row share it.
+    std::shared_ptr<const AreaSnapshot> loaded;
 
     const std::string& Title() const { return values[kTitleColumn]; }
     const std::string& Slot(int slot) const { return values[SlotColumn(slot)]; }
@@ -197,6 +199,10 @@ public:
 
 private:
     std::vector<AreaRow> rows_;  // in section order: row i is the i-th area loaded
+    // The rows Clear took out, kept with the storage of their texts: AddRow fills them again (a
+    // reload mostly with texts of the same lengths) instead of making every text anew.
+    std::vector<AreaRow> spare_;
+    size_t spareUsed_ = 0;  // spare_[0, spareUsed_) are in rows_ again
     std::vector<size_t> order_;
     std::optional<size_t> selected_;
     std::optional<size_t> dropHighlight_;

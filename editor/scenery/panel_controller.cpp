@@ -310,8 +310,7 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
                     break;
             }
         }
-        // The rest of the snapshot is the row's own values until it is first changed (UpdateData).
-        area.loaded.layer = layerText;
+        area.loadedLayer = layerText;
     }
     for (size_t row = 0; row < layers.size(); ++row) {
         table_.Rows()[row].values[kPriorityColumn] = LayerText(highest - layers[row] + 1);
@@ -450,10 +449,13 @@ void PanelController::UpdateData() {
     if (!table_.Selected()) return;  // no area to write to (a file without areas)
     const size_t row = *table_.Selected();
     AreaRow& area = table_.Rows()[row];
-    if (area.Modified() != kYes) {
+    if (!area.loaded) {
         // The row's values are still those the load read: the snapshot takes them now.
-        area.loaded.title = area.Title();
-        for (int slot = 0; slot < kSlotCount; ++slot) area.loaded.slots[size_t(slot)] = area.Slot(slot);
+        auto loaded = std::make_shared<AreaSnapshot>();
+        loaded->title = area.Title();
+        loaded->layer = area.loadedLayer;
+        for (int slot = 0; slot < kSlotCount; ++slot) loaded->slots[size_t(slot)] = area.Slot(slot);
+        area.loaded = std::move(loaded);
     }
     area.values[kModifiedColumn] = kYes;
     cfgModified_ = true;
@@ -476,7 +478,7 @@ std::vector<SaveRow> PanelController::SaveRows() const {
         row.section = area.section;
         row.modified = area.Modified();
         for (int slot = 0; slot < kSlotCount; ++slot) row.slots[size_t(slot)] = area.Slot(slot);
-        row.loaded = area.loaded;
+        if (area.loaded) row.loaded = *area.loaded;
     }
     return rows;
 }

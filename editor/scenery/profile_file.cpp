@@ -50,6 +50,10 @@ Word LoadWord(const char* p) {
 
 // The first `c` in [p, end), or end.
 const char* FindByte(const char* p, const char* end, char c) {
+#ifndef _WIN32
+    const void* match = std::memchr(p, c, size_t(end - p));
+    return match ? static_cast<const char*>(match) : end;
+#endif
     const Word pattern = kOnes * uint8_t(c);
     for (; end - p >= std::ptrdiff_t(sizeof(Word)); p += sizeof(Word))
         if (const Word found = ZeroBytes(LoadWord(p) ^ pattern)) return p + std::countr_zero(found) / 8;
@@ -57,9 +61,7 @@ const char* FindByte(const char* p, const char* end, char c) {
     return p;
 }
 
-}  // namespace
-
-const char* FindLineEnd(const char* p, const char* end) {
+inline const char* LineEnd(const char* p, const char* end) {
     constexpr Word kCr = kOnes * uint8_t('\r');
     constexpr Word kLf = kOnes * uint8_t('\n');
     for (; end - p >= std::ptrdiff_t(sizeof(Word)); p += sizeof(Word)) {
@@ -69,6 +71,24 @@ const char* FindLineEnd(const char* p, const char* end) {
     while (p < end && *p != '\r' && *p != '\n') ++p;
     return p;
 }
+
+// Names compare with their ASCII letters folded. Names are mostly spelt alike: a word of equal
+// bytes needs no folding.
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    size_t i = 0;
+    for (; i + sizeof(Word) <= a.size(); i += sizeof(Word))
+        if (LoadWord(a.data() + i) != LoadWord(b.data() + i))
+            for (size_t j = i; j < i + sizeof(Word); ++j)
+                if (Fold(a[j]) != Fold(b[j])) return false;
+    for (; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* FindLineEnd(const char* p, const char* end) { return LineEnd(p, end); }
 
 namespace {
 
@@ -118,18 +138,7 @@ size_t ProfileFile::FoldedHash::operator()(std::string_view text) const {
     return hash;
 }
 
-bool ProfileFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    // Names are mostly spelt alike: a word of equal bytes needs no folding.
-    size_t i = 0;
-    for (; i + sizeof(Word) <= a.size(); i += sizeof(Word))
-        if (LoadWord(a.data() + i) != LoadWord(b.data() + i))
-            for (size_t j = i; j < i + sizeof(Word); ++j)
-                if (Fold(a[j]) != Fold(b[j])) return false;
-    for (; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
+bool ProfileFile::FoldedEqual::operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
 
 ProfileFile::ProfileFile(std::string bytes) : original_(std::move(bytes)) { Index(); }
 
@@ -187,7 +196,7 @@ ProfileFile::Line ProfileFile::ParseLine(std::string_view text, Eol eol, bool fi
 // The line at `at` of a section's body, where no header stands, as ParseLine reads it (its
 // kind, name, value and whether it has a value and is a comment), in one scan of its bytes;
 // `next` becomes the first byte of the following line (or `end`).
-ProfileFile::Line ProfileFile::ScanBodyLine(size_t at, size_t end, size_t& next) const {
+inline ProfileFile::Line ProfileFile::ScanBodyLine(size_t at, size_t end, size_t& next) const {
     const char* const data = original_.data();
     const char* const stop = data + end;
     const char* p = data + at;
@@ -199,7 +208,7 @@ ProfileFile::Line ProfileFile::ScanBodyLine(size_t at, size_t end, size_t& next)
     Line line;
     const char* lineEnd = nameStop;
     if (nameStop < stop && *nameStop == '=') {
-        lineEnd = FindLineEnd(nameStop + 1, stop);
+        lineEnd = LineEnd(nameStop + 1, stop);
         const char* value = nameStop + 1;
         const char* valueEnd = lineEnd;
         while (value < valueEnd && IsBlank(*value)) ++value;
@@ -223,7 +232,7 @@ void ProfileFile::ForEachLine(size_t begin, size_t end, Visit&& visit) const {
     const std::string_view bytes = original_;
     const char* data = bytes.data();
     for (size_t pos = begin; pos < end;) {
-        const size_t lineEnd = size_t(FindLineEnd(data + pos, data + end) - data);
+        const size_t lineEnd = size_t(LineEnd(data + pos, data + end) - data);
         Eol eol = Eol::kNone;
         if (lineEnd < end)
             eol = data[lineEnd] == '\n'                            ? Eol::kLf
@@ -242,7 +251,7 @@ void ProfileFile::Index() {
     const char* data = bytes.data();
     const char* const end = data + bytes.size();
     sections_.emplace_back();  // the leading block
-    const size_t firstEnd = size_t(FindLineEnd(data, end) - data);
+    const size_t firstEnd = size_t(LineEnd(data, end) - data);
     preferredEol_ = firstEnd == bytes.size()                    ? Eol::kCrLf
                     : data[firstEnd] == '\n'                    ? Eol::kLf
                     : NextLine(bytes, firstEnd) == firstEnd + 2 ? Eol::kCrLf
@@ -260,7 +269,7 @@ void ProfileFile::Index() {
             continue;
         }
         if (lineStart == bomEnd) lineStart = 0;
-        const size_t lineEnd = size_t(FindLineEnd(data + open, end) - data);
+        const size_t lineEnd = size_t(LineEnd(data + open, end) - data);
         size_t close = lineEnd;
         while (close > open + 1 && data[close - 1] != ']') --close;
         if (close == open + 1) {  // no "]" after the "[": an ordinary line
@@ -454,7 +463,7 @@ bool ProfileFile::SectionHasEntriesIn(std::string_view bytes, std::string_view s
     bool inSection = section.empty();  // "" is the block before the first header
     const char* data = bytes.data();
     for (size_t pos = 0; pos < bytes.size();) {
-        const size_t end = size_t(FindLineEnd(data + pos, data + bytes.size()) - data);
+        const size_t end = size_t(LineEnd(data + pos, data + bytes.size()) - data);
         const Line line = ParseLine(bytes.substr(pos, end - pos), Eol::kNone, pos == 0);
         pos = NextLine(bytes, end);
         if (line.kind == Kind::kHeader) {
@@ -516,7 +525,7 @@ void ProfileFile::GetRawValues(std::string_view section, const KeySet& keys, std
         if (line.kind != Kind::kKey) continue;
         for (uint32_t left = keys.buckets_[KeySet::Bucket(line.name)] & unseen; left != 0; left &= left - 1) {
             const int i = std::countr_zero(left);
-            if (!FoldedEqual()(line.name, keys.names_[size_t(i)])) continue;
+            if (!NamesEqual(line.name, keys.names_[size_t(i)])) continue;
             unseen &= ~(uint32_t(1) << i);  // the first key of the name counts, with a value or without
             if (line.hasValue) values[size_t(i)] = line.value;
         }

@@ -42,7 +42,7 @@ struct SaveRow {
     std::string section;   // the row's key: the name of its [Area.nnn] section
     std::string modified;  // the row's Modified column; only a row marked exactly "YES" is written
     std::array<std::string, kSavedSlotCount> slots;  // values in kSavedSlotKeys order; "" = no key
-    AreaSnapshot loaded;                             // the section as the load read it
+    AreaSnapshot loaded;  // the section as the load read it (of a "YES" row: the others are not written)
 };
 
 class ProfileFile;
@@ -118,7 +118,7 @@ public:
         bool operator==(const Result&) const = default;
     };
 
-    // `cmdSave` click. `loaded` is the digest of the bytes the table was loaded from. On kSaved
+    // `cmdSave` click. `loaded` holds the bytes the table was loaded from. On kSaved
     // the caller runs LoadSceneryFile(folder, FSVersion), which clears CfgModified; on every other
     // outcome the table and CfgModified stay as they are.
     Result CmdSave(bool cfgModified, const SaveFolders& folders, std::span<const SaveRow> rows,
