@@ -1,13 +1,15 @@
 // Loading a 999-area scenery.cfg (about 450 KB) into the area table through the editor's file
 // system, beside the floor of reading the file's bytes with one call (and beside the former floor,
 // a stream read); the same areas padded to 10 MB with short lines; and the engine's part alone
-// (one parse and the lookups of both passes).
+// (one parse and each area's keys read as the load reads them).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bench/support/floor_read.h"
 #include "bench/support/scenery_save.h"
@@ -107,20 +109,21 @@ void BM_SceneryLoad10MBTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneryLoad10MBTable)->Name("SceneryLoad/10MB/Table")->Unit(benchmark::kMillisecond);
 
-// The lookups of both passes on bytes already in memory.
+// The engine's part of a load on bytes already in memory: the parse, the test of [General] and
+// each area's keys read as the load reads them (one walk over its section).
 void BM_SceneryLoadEngine(benchmark::State& state) {
     const std::string bytes = scenery_corpus::SceneryCfg(999);
-    static constexpr const char* kKeys[] = {"Title",     "Layer",     "Active",    "Flatten.0", "Flatten.1",
-                                            "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5", "Flatten.6",
-                                            "Flatten.7", "Flatten.8", "Flatten.9", "Exclude"};
+    static constexpr std::string_view kKeys[] = {"Title",     "Layer",     "Active",    "Flatten.0", "Flatten.1",
+                                                 "Flatten.2", "Flatten.3", "Flatten.4", "Flatten.5", "Flatten.6",
+                                                 "Flatten.7", "Flatten.8", "Flatten.9", "Exclude"};
+    static constexpr scenery::ProfileFile::KeySet kKeySet{kKeys};
+    std::string_view values[std::size(kKeys)];
     for (auto _ : state) {
         const scenery::ProfileFile file(bytes);
         benchmark::DoNotOptimize(file.SectionHasEntries("General"));
         for (int n = 1; n <= 999; ++n) {
-            const std::string section = scenery::AreaSection(n);
-            benchmark::DoNotOptimize(file.GetString(section, "Title"));
-            benchmark::DoNotOptimize(file.GetString(section, "Layer"));
-            for (const char* key : kKeys) benchmark::DoNotOptimize(file.GetString(section, key));
+            file.GetRawValues(scenery::AreaSection(n), kKeySet, values);
+            benchmark::DoNotOptimize(values);
         }
     }
 }
