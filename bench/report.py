@@ -101,6 +101,14 @@ FIGURES += [
          figure="SceneryLoad/999/Table", floor="SceneryLoad/999/Floor", old_floor="SceneryLoad/999/FloorStream",
          target=20.0, limit=0.3 * S, per="load", what="load of a 999-area scenery.cfg into the area table (limit 0.3 s)",
          floor_what="reading the same bytes with one ReadFile"),
+    dict(id="scenery-load-first-native", section="Scenery file", tree="native", program="scenery_load_bench",
+         figure="SceneryLoad/999/FirstTable", floor="SceneryLoad/999/Floor", target=None, limit=None, per="load",
+         what="the same load as the first of a run (into a panel that has loaded nothing: every text of the rows "
+         "made anew)", floor_what="reading the same bytes with one fread"),
+    dict(id="scenery-load-first", section="Scenery file", tree="wine", program="scenery_load_bench",
+         figure="SceneryLoad/999/FirstTable", floor="SceneryLoad/999/Floor", target=None, limit=None, per="load",
+         what="the same load as the first of a run (into a panel that has loaded nothing: every text of the rows "
+         "made anew)", floor_what="reading the same bytes with one ReadFile"),
     dict(id="scenery-load-10mb-native", section="Scenery file", tree="native", program="scenery_load_bench",
          figure="SceneryLoad/10MB/Table", floor="SceneryLoad/10MB/Floor", target=None, limit=None, per="load",
          what="load of the 999 areas padded to 10 MB with a thousand short lines each (linear in the size)",

@@ -1,12 +1,14 @@
 // Loading a 999-area scenery.cfg (about 450 KB) into the area table through the editor's file
 // system, beside the floor of reading the file's bytes with one call (and beside the former floor,
-// a stream read); the same areas padded to 10 MB with short lines; and the engine's part alone
+// a stream read), again into the same table and as the first load into a panel; the same areas
+// padded to 10 MB with short lines; and the engine's part alone
 // (one parse and each area's keys read as the load reads them).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +89,29 @@ void BM_SceneryLoadTable(benchmark::State& state) {
     if (panel.Table().Rows().size() != 999 || !dialogs.shown().empty()) state.SkipWithError("the load failed");
 }
 BENCHMARK(BM_SceneryLoadTable)->Name("SceneryLoad/999/Table")->Unit(benchmark::kMillisecond);
+
+// The same load into a panel that has loaded nothing before, as the first of a run: every text
+// of the rows made anew.
+void BM_SceneryLoadFirstTable(benchmark::State& state) {
+    platform::FakeRegistry registry;
+    scenery::FileSystemBytes files(bench::EditorFileSystem());
+    platform::FakeDialogs dialogs;
+    NoView view;
+    const std::string folder = FolderText();
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<scenery::PanelController>(registry, files, dialogs, view);
+        state.ResumeTiming();
+        panel->LoadSceneryFile(folder, 9);
+        state.PauseTiming();
+        rows = panel->Table().Rows().size();
+        panel.reset();
+        state.ResumeTiming();
+    }
+    if (rows != 999 || !dialogs.shown().empty()) state.SkipWithError("the load failed");
+}
+BENCHMARK(BM_SceneryLoadFirstTable)->Name("SceneryLoad/999/FirstTable")->Unit(benchmark::kMillisecond);
 
 void BM_SceneryLoad10MBFloor(benchmark::State& state) {
     const std::string path = Folder10MB().folder.string() + "\\scenery.cfg";

@@ -84,10 +84,12 @@ std::string LayerText(double layer) {
     return text;
 }
 
-std::string StrLayer(double layer) {
+std::string StrLayer(double layer) { return StrLayer(layer, LayerText(layer)); }
+
+std::string StrLayer(double layer, std::string_view layerText) {
     // The number's text in a field of three characters, left-aligned; then "0" put in front and
     // the field cut to three again below 100, and once more below 10.
-    std::string field = LayerText(layer);
+    std::string field(layerText.substr(0, 3));
     field.resize(3, ' ');
     if (layer < 100) field = ("0" + field).substr(0, 3);
     if (layer < 10) field = ("0" + field).substr(0, 3);

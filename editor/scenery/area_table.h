@@ -168,6 +168,8 @@ std::string LayerText(double layer);
 
 // The layer as exactly three characters: 7 gives "007", 42 "042", 123 "123", 1000 "100".
 std::string StrLayer(double layer);
+// The same from the layer's text as LayerText gives it.
+std::string StrLayer(double layer, std::string_view layerText);
 
 class AreaTable {
 public:

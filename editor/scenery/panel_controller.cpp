@@ -281,6 +281,7 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
         const double layer = LayerNumber(layerText);
         highest = std::max(highest, layer);
         layers.push_back(layer);
+        const std::string shownLayer = LayerText(layer);
         for (const Column& column : kColumns) {
             std::string& value = area.values[size_t(column.pos)];
             const int key = kColumnAreaKeys[size_t(column.pos)];
@@ -295,10 +296,10 @@ void PanelController::Load(std::string_view folder, int /*version*/) {
                     value = ProfileFile::BufferedValue(fromFile) == "TRUE" ? "A" : "";
                     break;
                 case Source::kLayer:
-                    value = LayerText(layer);
+                    value = shownLayer;
                     break;
                 case Source::kStrLayer:
-                    value = StrLayer(layer);
+                    value = StrLayer(layer, shownLayer);
                     break;
                 case Source::kPriority:
                     break;  // below, once the highest layer is known

@@ -519,15 +519,25 @@ void ProfileFile::GetRawValues(std::string_view section, const KeySet& keys, std
     }
     // A line's name is compared letter by letter only with the keys of its bucket (mostly one).
     uint32_t unseen = keys.size() == KeySet::kMaxKeys ? ~uint32_t(0) : (uint32_t(1) << keys.size()) - 1;
-    size_t next = 0;
-    for (size_t at = found->body; at < found->end && unseen != 0; at = next) {
-        const Line line = ScanBodyLine(at, found->end, next);
-        if (line.kind != Kind::kKey) continue;
-        for (uint32_t left = keys.buckets_[KeySet::Bucket(line.name)] & unseen; left != 0; left &= left - 1) {
+    // Each line as ScanBodyLine reads it, its value trimmed only when a key wants it.
+    const char* const data = original_.data();
+    const char* const stop = data + found->end;
+    for (const char* p = data + found->body; p < stop && unseen != 0;) {
+        if (p == data && std::string_view(p, size_t(stop - p)).starts_with(kUtf8Bom)) p += kUtf8Bom.size();
+        while (p < stop && IsLineBlank(*p)) ++p;
+        const char* const nameStop = FindNameEnd(p, stop);
+        const bool hasValue = nameStop < stop && *nameStop == '=';
+        const char* const lineEnd = hasValue ? LineEnd(nameStop + 1, stop) : nameStop;
+        const char* nameEnd = nameStop;
+        while (nameEnd > p && IsBlank(nameEnd[-1])) --nameEnd;
+        const std::string_view name(p, size_t(nameEnd - p));
+        p = lineEnd == stop ? stop : lineEnd + (*lineEnd == '\r' && lineEnd + 1 < stop && lineEnd[1] == '\n' ? 2 : 1);
+        if (!hasValue && name.empty()) continue;  // a blank line
+        for (uint32_t left = keys.buckets_[KeySet::Bucket(name)] & unseen; left != 0; left &= left - 1) {
             const int i = std::countr_zero(left);
-            if (!NamesEqual(line.name, keys.names_[size_t(i)])) continue;
+            if (!NamesEqual(name, keys.names_[size_t(i)])) continue;
             unseen &= ~(uint32_t(1) << i);  // the first key of the name counts, with a value or without
-            if (line.hasValue) values[size_t(i)] = line.value;
+            if (hasValue) values[size_t(i)] = Trim(std::string_view(nameStop + 1, size_t(lineEnd - nameStop - 1)));
         }
     }
 }

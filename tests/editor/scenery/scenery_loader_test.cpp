@@ -210,6 +210,35 @@ TEST_F(PanelTest, TwoLoadsGiveOneTable) {
     EXPECT_EQ(panel.Table().Order().size(), 2u);
 }
 
+// A load fills the rows of the load before again: nothing of them may stay, whatever the new
+// file holds or lacks, and an edited row's snapshot goes with them.
+TEST_F(PanelTest, AReloadOfAnotherFileKeepsNothingOfTheRowsBefore) {
+    Open(Cfg({Area("A long title of the first file's first area", 5,
+                   "Flatten.0=100,N1 long value\r\nFlatten.1=200\r\nFlatten.9=900\r\nExclude=N1,E1,N2,E2,all"),
+              Area("B", 9, "Flatten.0=x"), Area("C", 1, "Exclude=e")}));
+    panel.OnRowSelected(0);
+    panel.OnSlotDrop(2, "Flatten.0=edited");  // the row's snapshot is taken
+    ASSERT_TRUE(panel.CfgModified());
+    const std::string second = Cfg({"Title=Z\r\nLayer=x", Area("Y", 3, "Flatten.1=short")});
+    files.PutFile("C:\\FS9\\scenery.cfg", second);
+    panel.LoadSceneryFile("C:\\FS9", 9);
+
+    RecordingView freshView;
+    scenery::PanelController fresh{registry, bytes, dialogs, freshView};
+    fresh.LoadSceneryFile("C:\\FS9", 9);
+    const auto& rows = panel.Table().Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const scenery::AreaRow& expected = fresh.Table().Rows()[i];
+        EXPECT_EQ(rows[i].section, expected.section);
+        EXPECT_EQ(rows[i].values, expected.values) << rows[i].section;
+        EXPECT_EQ(rows[i].loadedLayer, expected.loadedLayer);
+        EXPECT_EQ(rows[i].loaded, nullptr);
+    }
+    EXPECT_EQ(panel.Table().Order(), fresh.Table().Order());
+    EXPECT_EQ(panel.Table().Selected(), fresh.Table().Selected());
+}
+
 TEST_F(PanelTest, NotASceneryFileChangesNothing) {
     Open(Cfg({Area("A", 1, "Flatten.0=x")}));
     panel.OnSlotDrop(1, "Flatten.0=y");
