@@ -509,8 +509,9 @@ void ProfileFile::GetRawValues(std::string_view section, const KeySet& keys, std
     std::fill(values.begin(), values.begin() + std::ptrdiff_t(keys.size()), std::string_view());
     const Section* found = FindSection(Trim(section));
     if (!found) return;
-    // One walk for the keys of a short section not written to; a lookup per key otherwise.
-    if (found->edited || found->end - found->body > kWalkedSectionBytes) {
+    // One walk for the keys of a section not written to, as long as it is (an index of its keys
+    // would cost the same walk); a lookup per key in a section with lines of its own.
+    if (found->edited) {
         for (size_t i = 0; i < keys.size(); ++i) {
             Line line;
             if (FindKeyLine(*found, keys.names_[i], line) && line.hasValue) values[i] = line.value;
