@@ -42,7 +42,7 @@ void AreaListView::Attach(HWND list, int dpi) {
     SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     listProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AreaListView::ListProc)));
-    toolTip_ = nullptr;  // made when the pointer first comes over the list view
+    toolTip_ = nullptr;  // made after the start, or when the pointer first comes over the list view
     // An owner-data list view keeps only selection and focus: the drop highlight is asked for.
     SendMessageW(list_, LVM_SETCALLBACKMASK, LVIS_DROPHILITED, 0);
 }
@@ -181,7 +181,8 @@ void AreaListView::ShowRow(const scenery::AreaTable& table, size_t row) {
 }
 
 // The tool tip of the list view: a top-level window, which under Wine costs about a millisecond
-// to make, so it is made when the pointer first comes over the list view rather than with it.
+// to make, so it is made after the window's start (or when the pointer first comes over the list
+// view, if that is sooner) rather than with the list view.
 HWND AreaListView::ToolTip() {
     if (toolTip_ || !list_) return toolTip_;
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,

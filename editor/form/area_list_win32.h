@@ -42,6 +42,8 @@ public:
     void ShowSelection(const scenery::AreaTable& table);
     void ShowRow(const scenery::AreaTable& table, size_t row);
     void ShowToolTip(std::string_view title);
+    // Makes the list view's tool tip, if the pointer has not needed it yet (after the start).
+    void MakeToolTip() { ToolTip(); }
 
     // A WM_NOTIFY of the form from the list view; true when it was taken.
     bool OnNotify(const NMHDR& header, LRESULT& result);
@@ -60,7 +62,7 @@ private:
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
     bool ItemChanged(DWORD_PTR item) const;  // the row that list view item shows is marked "YES"
     HFONT BoldFont();                        // the list view's font in bold, made when first needed
-    HWND ToolTip();                          // the list view's tool tip, made when first needed
+    HWND ToolTip();                          // the list view's tool tip, made when first asked for
 
     const platform::CodePage& codePage_;
     Dispatch dispatch_;

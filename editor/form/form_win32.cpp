@@ -15,6 +15,11 @@
 namespace form {
 namespace {
 
+// The timer that tells the form its start is over (a window's own timers count up from 1).
+constexpr UINT_PTR kStartedTimerId = 0xF0A1;
+// Well inside the time the pointer must rest on a control before its tip shows (half a second).
+constexpr UINT kStartedDelayMs = 250;
+
 // Class and styles of a control of the given kind.
 struct Made {
     const wchar_t* cls;
@@ -142,6 +147,10 @@ bool Form::Create(HINSTANCE instance, const FormFrame& frame, HWND owner, int x,
         return false;
     OnCreated();
     Render(true);
+    // A timer's message comes only when the queue holds nothing else, painting included; the
+    // delay keeps the making of the tool tips clear of the window's first showing, which under
+    // Wine shares the server with it.
+    SetTimer(hwnd_, kStartedTimerId, kStartedDelayMs, nullptr);
     return true;
 }
 
@@ -274,7 +283,9 @@ void Form::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 // The tool tips are a top-level window, which under Wine costs a millisecond or two to make with
-// its tools: they are made when the pointer first comes over one of the controls.
+// its tools: they are made a moment after the window has been painted at its start (or sooner,
+// when the pointer comes over one of the controls first), so that they never hold up the first
+// picture.
 void Form::CreateToolTips() {
     toolTipsMade_ = true;
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -460,6 +471,12 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
             CreateControls();
+            return 0;
+        case WM_TIMER:
+            if (wParam != kStartedTimerId) break;
+            KillTimer(hwnd_, kStartedTimerId);
+            if (!toolTipsMade_) CreateToolTips();
+            OnStarted();
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));

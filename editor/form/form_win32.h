@@ -81,6 +81,9 @@ protected:
     virtual void PaintBackground(HDC dc, const RECT& client);
     // Called once the window has been destroyed.
     virtual void OnDestroyed() {}
+    // Once, a moment after the start: the window shown and painted and its queue empty. What the
+    // window needs only after its start (its tool tips) is made here.
+    virtual void OnStarted() {}
     // A key pressed in the window or any of its controls, before the form's own keyboard handling
     // (a window-wide shortcut); true when the window took it.
     virtual bool OnKeyDown(WPARAM) { return false; }
@@ -134,7 +137,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND toolTips_ = nullptr;
     bool toolTipsPaused_ = false;  // off while a drag runs, so that no tip stands over it
-    bool toolTipsMade_ = false;    // the tool tips are made when the pointer first needs them
+    bool toolTipsMade_ = false;    // made once the start is over, or when the pointer needs them first
     int dpi_ = 96;
     int widthTwips_ = 0;
     std::unique_ptr<FontSet> fonts_;

@@ -89,6 +89,7 @@ public:
 private:
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnCreated() override { list_.Attach(Control(ControlId::kLstScenCFG), Dpi()); }
+    void OnStarted() override { list_.MakeToolTip(); }
     void OnRendered(bool full) override;
     // F3 anywhere in the window opens and closes the Shape view, as its system menu item does.
     bool OnKeyDown(WPARAM key) override;

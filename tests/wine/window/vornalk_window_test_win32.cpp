@@ -17,6 +17,7 @@
 #include "editor/window/main_window_layout.h"
 #include "protocol/rendezvous.h"
 #include "tests/wine/common/user_input_win32.h"
+#include "tests/wine/common/vornalk_driver_win32.h"
 #include "tests/wine/common/wine_test_win32.h"
 #if defined(ZV_SIMHOST_EXE) && defined(ZV_MODULE_DLL)
 #include "tests/wine/common/simulator_run_win32.h"
@@ -37,6 +38,10 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display for Wine's windows";
         SetProcessDPIAware();
+        StartEditor();
+    }
+
+    void StartEditor() {
         ASSERT_TRUE(editor_.Start("\"" + winetest::WindowsPath(ZV_VORNALK_EXE) + "\""))
             << "cannot start " << ZV_VORNALK_EXE << " (error " << GetLastError() << ")";
         WaitForInputIdle(editor_.Handle(), kWaitMs);
@@ -240,6 +245,56 @@ TEST_F(VornalkTest, PointerOnAControlShowsItsToolTip) {
     ASSERT_TRUE(winetest::GlideTo(winetest::CentreOf(Control(ControlId::kCmdGndAlt)), 6));
     EXPECT_TRUE(shownTip(L"Click here to read Ground Altitude from FS"))
         << "no tool tip over the Ground Altitude button";
+}
+
+// Every control's tool tip is there with its text once the window has started, before the
+// pointer has come near the window (a program reading the tips does not have to move it first).
+TEST_F(VornalkTest, EveryToolTipIsThereOnceTheWindowHasStarted) {
+    // Started again with the pointer in a corner of the screen, away from where the window opens.
+    editor_.End();
+    ASSERT_TRUE(SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1));
+    StartEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    RECT window{};
+    GetWindowRect(main_, &window);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ASSERT_FALSE(PtInRect(&window, pointer)) << "the window opened under the pointer";
+    const auto toolCount = [](HWND w) {
+        DWORD_PTR count = 0;
+        SendMessageTimeoutW(w, TTM_GETTOOLCOUNT, 0, 0, SMTO_ABORTIFHUNG, 3000, &count);
+        return size_t(count);
+    };
+    HWND tips = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND w : winetest::TopWindowsOf(editor_.Id()))
+            if (winetest::ClassOf(w) == L"tooltips_class32" && GetWindow(w, GW_OWNER) == main_ && toolCount(w) > 1)
+                tips = w;
+        return tips != nullptr;
+    })) << "no tool tips of the window's controls";
+    constexpr size_t kChars = 512;
+    winetest::RemoteBuffer mem(editor_.Id(), sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t));
+    ASSERT_TRUE(mem.Ok());
+    size_t checked = 0;
+    for (const form::ControlLayout& row : window::kLayout) {
+        if (row.toolTip.empty()) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = main_;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(main_, int(row.id)));
+        tool.lpszText = static_cast<wchar_t*>(mem.At(sizeof(TTTOOLINFOW)));
+        const std::vector<wchar_t> zeros(kChars, L'\0');
+        ASSERT_TRUE(mem.Write(&tool, sizeof tool) && mem.Write(zeros.data(), kChars * sizeof(wchar_t), sizeof tool));
+        ASSERT_TRUE(Send(tips, TTM_GETTEXTW, WPARAM(kChars), reinterpret_cast<LPARAM>(mem.At())));
+        std::vector<wchar_t> text(kChars, L'\0');
+        ASSERT_TRUE(mem.Read(text.data(), (kChars - 1) * sizeof(wchar_t), sizeof tool));
+        std::wstring expected(row.toolTip.size(), L'\0');
+        expected.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, row.toolTip.data(), int(row.toolTip.size()),
+                                                   expected.data(), int(expected.size()))));
+        EXPECT_EQ(std::wstring(text.data()), expected) << "control " << int(row.id);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20u);
 }
 
 // While the line is dragged no tool tip stands over the drag, however long the pointer moves
