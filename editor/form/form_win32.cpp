@@ -219,9 +219,10 @@ void Form::CreateControls() {
             SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// A control's font from the layout. A control made hidden gets it when it is first shown: a text
-// box measures its font when given one, about a sixth of a millisecond under Wine, which the text
-// boxes that start hidden (or are never shown) need not pay at the start.
+// A control's font from the layout. A control made hidden gets it when it is first shown or a
+// moment after the start, whichever comes first: a text box measures its font when given one,
+// about a sixth of a millisecond under Wine, which the text boxes that start hidden need not pay
+// before the window first shows.
 void Form::GiveFont(size_t i) {
     fonted_[i] = true;
     SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(layout_[i].font)), FALSE);
@@ -475,6 +476,8 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam != kStartedTimerId) break;
             KillTimer(hwnd_, kStartedTimerId);
+            for (size_t i = 0; i < layout_.size(); ++i)
+                if (windows_[i] && !fonted_[i]) GiveFont(i);
             if (!toolTipsMade_) CreateToolTips();
             OnStarted();
             return 0;
