@@ -173,7 +173,7 @@ size_t Form::RowOf(HWND control) const {
 }
 
 // Each control is made as the model's states show it (shown, enabled, checked, read-only, a
-// Tab stop while it lies in view), at its place and, when shown, with its font: the first render
+// Tab stop while it lies in view), at its place and, when seen, with its font: the first render
 // finds nothing to change, and no control is moved, shown, enabled or restyled once more before
 // the window shows.
 void Form::CreateControls() {
@@ -200,7 +200,7 @@ void Form::CreateControls() {
         if (ReportIf(!control, "a control of the layout could not be created")) continue;
         windows_[i] = control;
         highlighted_[i] = state.highlighted;
-        if (made.style & WS_VISIBLE) GiveFont(i);
+        if ((made.style & WS_VISIBLE) && InView(i, client)) GiveFont(i);
         if (option && state.checked) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         // A text set by the program puts the caret at its end; a read-only box shows it from the start.
         if (row.kind == ControlKind::kEdit && !state.locked && caption != CaptionText(row.caption))
@@ -219,10 +219,11 @@ void Form::CreateControls() {
             SetWindowPos(windows_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// A control's font from the layout. A control made hidden gets it when it is first shown or a
+// A control's font from the layout. A control made hidden, or outside the window's width (the
+// scenery panel while it is closed), gets it when it is first shown or comes into view, or a
 // moment after the start, whichever comes first: a text box measures its font when given one,
-// about a sixth of a millisecond under Wine, which the text boxes that start hidden need not pay
-// before the window first shows.
+// about a sixth of a millisecond under Wine, which the controls not seen at the start need not
+// pay before the window first shows.
 void Form::GiveFont(size_t i) {
     fonted_[i] = true;
     SendMessageW(windows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Get(layout_[i].font)), FALSE);
@@ -268,7 +269,11 @@ void Form::ApplyTabStop(size_t i, const RECT& client) {
 void Form::ApplyTabStops() {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    for (size_t i = 0; i < layout_.size(); ++i) ApplyTabStop(i, client);
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        ApplyTabStop(i, client);
+        // A control that comes into view with the window's new width is drawn with its font.
+        if (windows_[i] && !fonted_[i] && InView(i, client)) GiveFont(i);
+    }
 }
 
 // Moved to a screen of another resolution: the same twips in that screen's pixels.
@@ -412,6 +417,8 @@ void Form::RenderControl(size_t i) {
 void Form::MoveControl(ControlId id, const RECT& place) {
     HWND control = Control(id);
     if (!control) return;
+    // Placed by the window itself, the control is seen wherever its layout row put it.
+    if (const size_t row = RowOf(control); row < layout_.size() && !fonted_[row]) GiveFont(row);
     SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     shownControlsStale_ = true;
