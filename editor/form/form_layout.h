@@ -36,49 +36,39 @@ enum class Mouse : uint8_t {
     kDragSource,      // presses, releases and moves of every button are events; Space and Enter its click
 };
 
-// The picture a picture button draws in place of a caption. A program numbers its pictures 1, 2,
-// ... in an enum of its own (uint8_t based, 0 for none) whose values stand for PictureIds; the
-// window that shows them draws them (form_win32.h's Form::DrawPicture).
+// A small number that a program gives, through an enum of its own (uint8_t based), to each of
+// its pictures or fonts; the Tag keeps the two kinds apart.
 template <typename E>
-concept PictureEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, uint8_t>;
+concept ByteEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, uint8_t>;
 
-class PictureId {
+template <typename Tag>
+class ByteId {
 public:
-    constexpr PictureId() = default;
-    template <PictureEnum E>
-    constexpr PictureId(E id) : value_(static_cast<uint8_t>(id)) {}  // NOLINT: a program's pictures are PictureIds
+    constexpr ByteId() = default;
+    template <ByteEnum E>
+    constexpr ByteId(E id) : value_(static_cast<uint8_t>(id)) {}  // NOLINT: a program's enum values are ids
 
     constexpr uint8_t Value() const { return value_; }
-    // Back to the program's own enum, where its drawing needs the name.
-    template <PictureEnum E>
+    constexpr size_t Index() const { return value_; }
+    // Back to the program's own enum, where its drawing or its logic needs the name.
+    template <ByteEnum E>
     constexpr explicit operator E() const {
         return static_cast<E>(value_);
     }
-    friend constexpr bool operator==(PictureId, PictureId) = default;
+    friend constexpr bool operator==(ByteId, ByteId) = default;
 
 private:
     uint8_t value_ = 0;
 };
+
+// The picture a picture button draws in place of a caption. A program numbers its pictures 1, 2,
+// ... (0 for none); the window that shows them draws them (form_win32.h's Form::DrawPicture).
+using PictureId = ByteId<struct PictureTag>;
 inline constexpr PictureId kNoPicture{};
 
-// A font of the program's windows. A program numbers its fonts 0, 1, 2, ... in an enum of its own
-// (uint8_t based) whose values stand for FontIds, and describes them in a table of FontSpecs, row
-// i for font i, from which the form creates them (fonts_win32.h).
-template <typename E>
-concept FontEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, uint8_t>;
-
-class FontId {
-public:
-    constexpr FontId() = default;
-    template <FontEnum E>
-    constexpr FontId(E id) : value_(static_cast<uint8_t>(id)) {}  // NOLINT: a program's fonts are FontIds
-
-    constexpr size_t Index() const { return value_; }
-    friend constexpr bool operator==(FontId, FontId) = default;
-
-private:
-    uint8_t value_ = 0;
-};
+// A font of the program's windows. A program numbers its fonts 0, 1, 2, ... and describes them in
+// a table of FontSpecs, row i for font i, from which the form creates them (fonts_win32.h).
+using FontId = ByteId<struct FontTag>;
 
 struct FontSpec {
     FontId id;
